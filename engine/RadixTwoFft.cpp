@@ -52,6 +52,12 @@ void RadixTwoFft::transform (Complex* data) const noexcept
         if (i < bitReversed[(size_t) i])
             std::swap (data[i], data[bitReversed[(size_t) i]]);
 
+    // The butterflies work on the interleaved doubles that std::complex guarantees: written
+    // through std::complex references the loop ran about six times slower with GCC.
+    auto* x = reinterpret_cast<double*> (data);
+    const auto* w = reinterpret_cast<const double*> (twiddles.data());
+    const double sign = conjugateTwiddles ? -1.0 : 1.0;
+
     for (int length = 2; length <= size; length *= 2)
     {
         const int half = length / 2;
@@ -59,18 +65,20 @@ void RadixTwoFft::transform (Complex* data) const noexcept
 
         for (int start = 0; start < size; start += length)
         {
+            double* upper = x + 2 * start;
+            double* lower = x + 2 * (start + half);
+
             for (int j = 0; j < half; ++j)
             {
-                const auto w = conjugateTwiddles ? std::conj (twiddles[(size_t) (j * step)])
-                                                 : twiddles[(size_t) (j * step)];
-                auto& upper = data[start + j];
-                auto& lower = data[start + j + half];
+                const double wr = w[2 * j * step], wi = sign * w[2 * j * step + 1];
+                const double lr = lower[2 * j], li = lower[2 * j + 1];
+                const double tr = wr * lr - wi * li, ti = wr * li + wi * lr;
+                const double ur = upper[2 * j], ui = upper[2 * j + 1];
 
-                // Written out rather than with operator*, which checks for NaN/Inf on every product.
-                const Complex t { w.real() * lower.real() - w.imag() * lower.imag(),
-                                  w.real() * lower.imag() + w.imag() * lower.real() };
-                lower = upper - t;
-                upper += t;
+                lower[2 * j] = ur - tr;
+                lower[2 * j + 1] = ui - ti;
+                upper[2 * j] = ur + tr;
+                upper[2 * j + 1] = ui + ti;
             }
         }
     }
