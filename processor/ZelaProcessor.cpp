@@ -72,7 +72,7 @@ bool ZelaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     stopThread (2000);
-    abandonListening();
+    cancelAlign();   // a running alignment is abandoned without a result
 
     workingSampleRate.store (sampleRate);
     blockSize = std::max (1, maximumExpectedSamplesPerBlock);

@@ -82,7 +82,7 @@ public:
     /** Starts listening for an alignment, unless one is already listening. */
     void startAlign();
 
-    /** Abandons a listening alignment without applying anything. */
+    /** Abandons a listening alignment without applying anything. Also safe from prepareToPlay. */
     void cancelAlign();
 
     /** Restores "delay" and "polarity" from before the last applied alignment, once. */
@@ -118,7 +118,6 @@ private:
     void beginCapture();
     void drainCapture (std::vector<float>& track, std::vector<float>& reference);
     void finishCapture();
-    void abandonListening() noexcept;
 
     std::atomic<float>* const delayValue;
     std::atomic<float>* const polarityValue;

@@ -29,13 +29,6 @@ void ZelaProcessor::cancelAlign()
 {
     capturing.store (false);
     startRequested.store (false);
-    abandonListening();
-}
-
-void ZelaProcessor::abandonListening() noexcept
-{
-    capturing.store (false);
-    startRequested.store (false);
 
     int expected = (int) zela::AlignState::listening;
     alignState.compare_exchange_strong (expected, (int) zela::AlignState::idle);

@@ -53,6 +53,13 @@ namespace
                 zela::test::pumpMessages (10);
         }
 
+        /** Runs the message thread until the analysis thread has gathered `progress`, 5 s at most. */
+        void waitForProgress (float progress)
+        {
+            for (int i = 0; i < 500 && processor().getAlignProgress() < progress; ++i)
+                zela::test::pumpMessages (10);
+        }
+
         /** Processes samples start .. start + count of the material in host blocks. */
         void processRange (const Material& material, int start, int count)
         {
@@ -115,7 +122,7 @@ TEST_F (AlignJob, CancelAppliesNothing)
     const Material material (60.0, false);
     processor().startAlign();
     processRange (material, 0, (int) rate);
-    zela::test::pumpMessages (20);
+    waitForProgress (0.4f);
     EXPECT_GT (processor().getAlignProgress(), 0.0f);
 
     processor().cancelAlign();
@@ -137,7 +144,7 @@ TEST_F (AlignJob, StartWhileListeningIsIgnoredAndARestartBeginsAfresh)
 
     processor().startAlign();
     processRange (first, 0, (int) (1.5 * rate));
-    zela::test::pumpMessages (30);
+    waitForProgress (0.7f);
     const float progress = processor().getAlignProgress();
     EXPECT_GT (progress, 0.5f);
 
@@ -270,8 +277,8 @@ TEST_F (AlignJob, TheAudioCallbackAllocatesNothingWhileCapturing)
 {
     const Material material (60.0, false);
     processor().startAlign();
-    processRange (material, 0, hostBlock);   // the buffer of processRange is sized here
-    zela::test::pumpMessages (10);
+    processRange (material, 0, (int) (0.3 * rate));   // sizes the test's buffer; the capture starts
+    waitForProgress (0.1f);
 
     zela::test::ScopedAllocationCounter counter;
     processRange (material, hostBlock, 20 * hostBlock);
