@@ -1,62 +1,24 @@
 #include <gtest/gtest.h>
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "PluginLoader.h"
 
 #include <cstdlib>
 
 // Loads the built plug-in bundles through JUCE's own VST3 and LV2 hosting and checks them as a
 // host sees them. The folder holding the bundles comes from ZELA_ARTEFACTS (set by CTest).
 
+using zela::hosting::Format;
+
+namespace zela::hosting
+{
+    void PrintTo (Format f, std::ostream* out) { *out << formatName (f); }
+}
+
 namespace
 {
-    enum class Format { vst3, lv2 };
-
-    std::string formatName (Format f) { return f == Format::vst3 ? "VST3" : "LV2"; }
-    void PrintTo (Format f, std::ostream* out) { *out << formatName (f); }
-
     juce::File artefact (const char* relativePath)
     {
         const char* folder = std::getenv ("ZELA_ARTEFACTS");
         return juce::File (folder != nullptr ? juce::String (folder) : juce::String()).getChildFile (relativePath);
-    }
-
-    std::unique_ptr<juce::AudioPluginFormat> makeFormat (Format f)
-    {
-        if (f == Format::vst3)
-            return std::make_unique<juce::VST3PluginFormat>();
-        return std::make_unique<juce::LV2PluginFormat>();
-    }
-
-    /** The description of the one plug-in in the bundle under test. */
-    juce::OwnedArray<juce::PluginDescription> describe (juce::AudioPluginFormat& format, Format f)
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-
-        if (f == Format::vst3)
-        {
-            format.findAllTypesForFile (found, artefact ("VST3/ZELA.vst3").getFullPathName());
-        }
-        else
-        {
-            format.searchPathsForPlugins (juce::FileSearchPath (artefact ("LV2").getFullPathName()), false);
-            format.findAllTypesForFile (found, ZELA_LV2_URI);
-        }
-        return found;
-    }
-
-    /** Hosted plug-ins exchange parameter values, latency and restored state with the host
-        asynchronously, partly inside the audio callback: give both sides a few turns. */
-    void settle (juce::AudioPluginInstance& instance)
-    {
-        juce::AudioBuffer<float> buffer (std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()), 512);
-        juce::MidiBuffer midi;
-
-        for (int turn = 0; turn < 3; ++turn)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-            buffer.clear();
-            instance.processBlock (buffer, midi);
-        }
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     }
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -73,21 +35,17 @@ class HostedPlugin : public ::testing::TestWithParam<Format>
 protected:
     void SetUp() override
     {
-        format = makeFormat (GetParam());
-        const auto found = describe (*format, GetParam());
-        ASSERT_EQ (found.size(), 1) << "no plug-in found in the " << formatName (GetParam()) << " bundle";
-        description = *found[0];
         plugin = load();
         ASSERT_NE (plugin, nullptr);
+        description = plugin->getPluginDescription();
     }
 
     std::unique_ptr<juce::AudioPluginInstance> load()
     {
         juce::String error;
-        auto instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
-        EXPECT_TRUE (error.isEmpty()) << error;
-        if (instance != nullptr)
-            instance->prepareToPlay (48000.0, 512);
+        auto instance = zela::hosting::loadPlugin (GetParam(), artefact (GetParam() == Format::vst3 ? "VST3/ZELA.vst3" : "LV2"),
+                                                   48000.0, 512, error);
+        EXPECT_NE (instance, nullptr) << error;
         return instance;
     }
 
@@ -117,7 +75,6 @@ protected:
         return peakIndex;
     }
 
-    std::unique_ptr<juce::AudioPluginFormat> format;
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
@@ -129,7 +86,9 @@ TEST_P (HostedPlugin, PresentsItsIdentity)
     EXPECT_FALSE (description.isInstrument);
     EXPECT_EQ (plugin->getName(), "ZELA");
     if (GetParam() == Format::vst3)
+    {
         EXPECT_EQ (description.version, "1.2.1");
+    }
 }
 
 TEST_P (HostedPlugin, OffersTrackOutputAndReferenceBuses)
@@ -144,7 +103,7 @@ TEST_P (HostedPlugin, OffersTrackOutputAndReferenceBuses)
 
 TEST_P (HostedPlugin, ReportsTheBaseLatency)
 {
-    settle (*plugin);
+    zela::hosting::settle (*plugin);
     EXPECT_EQ (plugin->getLatencySamples(), 496);
 }
 
@@ -177,7 +136,7 @@ TEST_P (HostedPlugin, DelaysAudioByLatencyPlusTheDelayParameter)
     auto* delay = findParameter (*plugin, "Delay");
     ASSERT_NE (delay, nullptr);
     delay->setValueNotifyingHost (0.55f);   // +1 ms
-    settle (*plugin);
+    zela::hosting::settle (*plugin);
     plugin->prepareToPlay (48000.0, 512);  // start from silence, setting applied without a fade
     EXPECT_EQ (impulsePeak (*plugin), 496 + 48);
 }
@@ -186,13 +145,13 @@ TEST_P (HostedPlugin, HostBypassKeepsTheTrackOnTheLatencyTimeline)
 {
     auto* bypass = plugin->getBypassParameter();
     if (bypass == nullptr)
-        GTEST_SKIP() << formatName (GetParam()) << " offers no host bypass here";
+        GTEST_SKIP() << zela::hosting::formatName (GetParam()) << " offers no host bypass here";
 
     findParameter (*plugin, "Delay")->setValueNotifyingHost (0.7f);   // +4 ms while active
     bypass->setValueNotifyingHost (1.0f);
-    settle (*plugin);
+    zela::hosting::settle (*plugin);
     for (int i = 0; i < 4; ++i)   // let the 20 ms crossfade finish
-        settle (*plugin);
+        zela::hosting::settle (*plugin);
 
     EXPECT_EQ (impulsePeak (*plugin), 496);
 }
@@ -201,7 +160,7 @@ TEST_P (HostedPlugin, StateSavedByOneInstanceRestoresInAnother)
 {
     findParameter (*plugin, "Delay")->setValueNotifyingHost (0.3f);
     findParameter (*plugin, "Polarity")->setValueNotifyingHost (1.0f);
-    settle (*plugin);
+    zela::hosting::settle (*plugin);
 
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
@@ -210,7 +169,7 @@ TEST_P (HostedPlugin, StateSavedByOneInstanceRestoresInAnother)
     auto other = load();
     ASSERT_NE (other, nullptr);
     other->setStateInformation (state.getData(), (int) state.getSize());
-    settle (*other);
+    zela::hosting::settle (*other);
 
     EXPECT_NEAR (findParameter (*other, "Delay")->getValue(), 0.3f, 1e-4f);
     EXPECT_EQ (findParameter (*other, "Polarity")->getValue(), 1.0f);
@@ -218,4 +177,4 @@ TEST_P (HostedPlugin, StateSavedByOneInstanceRestoresInAnother)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const auto& testInfo) { return formatName (testInfo.param); });
+                          [] (const auto& testInfo) { return zela::hosting::formatName (testInfo.param).toStdString(); });
