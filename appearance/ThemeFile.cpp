@@ -35,9 +35,9 @@ std::optional<juce::String> readLimitedText (const juce::File& file)
     return juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
 }
 
-// The root element, when the text is a theme document. A DTD is refused before parsing: the
-// parser would expand its entities recursively (a self-referencing entity never ends) and may
-// load files named in it.
+// The root element, when the text is a theme document. Theme files carry no DTD, and one is
+// refused before parsing: the framework's parser expands DTD entities recursively, so an entity
+// that refers to itself exhausts the stack.
 std::unique_ptr<juce::XmlElement> parseThemeRoot (const juce::String& text)
 {
     if (text.containsIgnoreCase ("<!DOCTYPE"))
@@ -76,7 +76,7 @@ std::optional<Palette> readColours (const juce::XmlElement& root)
 
 std::optional<Theme> readThemeFile (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! isRegularFile (file))
+    if (file.getFullPathName().isEmpty() || ! isRegularFile (file))
         return std::nullopt;
 
     const auto text = readLimitedText (file);

@@ -1,5 +1,7 @@
 #include "ThemesFolder.h"
 
+#include <algorithm>
+
 juce::File themesFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)

@@ -13,6 +13,43 @@ constexpr float cornerRadius = 4.0f;
 constexpr float dotSize = 6.0f;
 constexpr float dotGap = 6.0f;
 
+enum class Shade { role, transparent, brightened };
+
+struct ColourEntry
+{
+    int colourId;
+    RoleIndex role; // not used for Shade::transparent
+    Shade shade = Shade::role;
+};
+
+// The framework colours that follow the palette, for the parts LookAndFeel_V4 draws itself.
+const ColourEntry colourTable[] {
+    { juce::ResizableWindow::backgroundColourId, RoleIndex::fondo },
+    { juce::TextButton::buttonColourId, RoleIndex::placa },
+    { juce::TextButton::textColourOffId, RoleIndex::texto },
+    { juce::TextButton::textColourOnId, RoleIndex::texto },
+    { juce::ComboBox::backgroundColourId, RoleIndex::placa },
+    { juce::ComboBox::textColourId, RoleIndex::texto },
+    { juce::ComboBox::outlineColourId, RoleIndex::placa, Shade::transparent },
+    { juce::ComboBox::arrowColourId, RoleIndex::rotulos },
+    { juce::PopupMenu::backgroundColourId, RoleIndex::panel },
+    { juce::PopupMenu::textColourId, RoleIndex::texto },
+    { juce::PopupMenu::highlightedBackgroundColourId, RoleIndex::placa },
+    { juce::PopupMenu::highlightedTextColourId, RoleIndex::acento },
+    { juce::TextEditor::backgroundColourId, RoleIndex::placa },
+    { juce::TextEditor::textColourId, RoleIndex::texto },
+    { juce::TextEditor::outlineColourId, RoleIndex::placa, Shade::transparent },
+    { juce::TextEditor::focusedOutlineColourId, RoleIndex::acento },
+    { juce::CaretComponent::caretColourId, RoleIndex::acento },
+    { juce::ScrollBar::thumbColourId, RoleIndex::placa, Shade::brightened },
+    { juce::TooltipWindow::backgroundColourId, RoleIndex::placa },
+    { juce::TooltipWindow::textColourId, RoleIndex::texto },
+    { juce::AlertWindow::backgroundColourId, RoleIndex::panel },
+    { juce::AlertWindow::textColourId, RoleIndex::texto },
+    { juce::AlertWindow::outlineColourId, RoleIndex::placa },
+    { juce::Label::textColourId, RoleIndex::texto }
+};
+
 // On when it toggles itself or is a dot toggle; a plain button set on from code stays inactive.
 bool isActive (const juce::Button& button)
 {
@@ -27,33 +64,13 @@ TurquesaLookAndFeel::TurquesaLookAndFeel()
 
 void TurquesaLookAndFeel::applyPaletteColours()
 {
-    const auto& p = currentPalette;
-    const auto none = juce::Colour (0x00000000u);
-
-    setColour (juce::ResizableWindow::backgroundColourId, p.fondo);
-    setColour (juce::TextButton::buttonColourId, p.placa);
-    setColour (juce::TextButton::textColourOffId, p.texto);
-    setColour (juce::TextButton::textColourOnId, p.texto);
-    setColour (juce::ComboBox::backgroundColourId, p.placa);
-    setColour (juce::ComboBox::textColourId, p.texto);
-    setColour (juce::ComboBox::outlineColourId, none);
-    setColour (juce::ComboBox::arrowColourId, p.rotulos);
-    setColour (juce::PopupMenu::backgroundColourId, p.panel);
-    setColour (juce::PopupMenu::textColourId, p.texto);
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, p.placa);
-    setColour (juce::PopupMenu::highlightedTextColourId, p.acento);
-    setColour (juce::TextEditor::backgroundColourId, p.placa);
-    setColour (juce::TextEditor::textColourId, p.texto);
-    setColour (juce::TextEditor::outlineColourId, none);
-    setColour (juce::TextEditor::focusedOutlineColourId, p.acento);
-    setColour (juce::CaretComponent::caretColourId, p.acento);
-    setColour (juce::ScrollBar::thumbColourId, p.placa.brighter (0.2f));
-    setColour (juce::TooltipWindow::backgroundColourId, p.placa);
-    setColour (juce::TooltipWindow::textColourId, p.texto);
-    setColour (juce::AlertWindow::backgroundColourId, p.panel);
-    setColour (juce::AlertWindow::textColourId, p.texto);
-    setColour (juce::AlertWindow::outlineColourId, p.placa);
-    setColour (juce::Label::textColourId, p.texto);
+    for (const auto& entry : colourTable)
+    {
+        const auto colour = currentPalette[entry.role];
+        setColour (entry.colourId, entry.shade == Shade::transparent ? juce::Colour (0x00000000u)
+                                 : entry.shade == Shade::brightened  ? colour.brighter (0.2f)
+                                                                     : colour);
+    }
 }
 
 void TurquesaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,

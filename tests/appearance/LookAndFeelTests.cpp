@@ -242,6 +242,8 @@ struct FontCase
     float height;
 };
 
+void PrintTo (const FontCase& c, std::ostream* os) { *os << '"' << c.captionUtf8 << '"'; }
+
 class ButtonFontTest : public LookAndFeelTest, public ::testing::WithParamInterface<FontCase>
 {
 };

@@ -45,6 +45,11 @@ struct LocaleCase
     bool english;
 };
 
+void PrintTo (const LocaleCase& c, std::ostream* os)
+{
+    *os << "LC_ALL=" << c.lcAll << " LC_MESSAGES=" << c.lcMessages << " LANG=" << c.lang;
+}
+
 class SettingsLocaleTest : public SettingsStoreTest, public ::testing::WithParamInterface<LocaleCase>
 {
 };

@@ -85,6 +85,8 @@ struct SavedNameCase
     juce::String stored; // relative names are completed with the test's own folders
 };
 
+void PrintTo (const SavedNameCase& c, std::ostream* os) { *os << c.what; }
+
 class RestoreFallbackTest : public ThemeActivationTest, public ::testing::WithParamInterface<SavedNameCase>
 {
 };

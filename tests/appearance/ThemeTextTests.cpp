@@ -9,6 +9,8 @@ struct ColourCase
     std::optional<juce::uint32> argb;
 };
 
+void PrintTo (const ColourCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ParseThemeColourTest : public ::testing::TestWithParam<ColourCase>
 {
 };
@@ -56,6 +58,8 @@ struct NameCase
     const char* typed;
     const char* cleaned;
 };
+
+void PrintTo (const NameCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class LegalThemeNameTest : public ::testing::TestWithParam<NameCase>
 {
