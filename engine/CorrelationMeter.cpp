@@ -51,7 +51,7 @@ void CorrelationMeter::process (const float* corrected, const float* dry, const 
 
     if (meanCorrectedSquared > silenceFloor && meanReferenceSquared > silenceFloor)
     {
-        const double r = meanReferenceCorrected / std::sqrt (meanReferenceSquared * meanCorrectedSquared);
+        const double r = std::clamp (meanReferenceCorrected / std::sqrt (meanReferenceSquared * meanCorrectedSquared), -1.0, 1.0);
         const double gain = 10.0 * std::log10 ((meanCorrectedSumSquared + 1e-20) / (meanDrySumSquared + 1e-20));
         publish (true, r, std::clamp (gain, -60.0, 60.0));
     }

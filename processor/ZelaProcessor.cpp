@@ -1,0 +1,219 @@
+#include "ZelaProcessor.h"
+
+namespace
+{
+    enum ScratchChannel { trackMono, referenceMono, dryAligned, referenceAligned, correctedMono, numScratchChannels };
+
+    bool isMonoOrStereo (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    }
+
+    /** Writes the average of the given channels into destination; silence when there are none. */
+    void mixToMono (const juce::AudioBuffer<float>& source, int numChannels, int start, int length, float* destination)
+    {
+        if (numChannels == 0)
+        {
+            juce::FloatVectorOperations::clear (destination, length);
+            return;
+        }
+
+        juce::FloatVectorOperations::copy (destination, source.getReadPointer (0, start), length);
+        for (int ch = 1; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::add (destination, source.getReadPointer (ch, start), length);
+        if (numChannels > 1)
+            juce::FloatVectorOperations::multiply (destination, 1.0f / (float) numChannels, length);
+    }
+
+    float finitePeak (const float* samples, int length)
+    {
+        float peak = 0.0f;
+        for (int i = 0; i < length; ++i)
+            if (std::isfinite (samples[i]))
+                peak = std::max (peak, std::abs (samples[i]));
+        return peak;
+    }
+}
+
+//==============================================================================
+ZelaProcessor::ZelaProcessor()
+    : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                       .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                                       .withInput ("Reference", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, zela::stateType, zela::createParameterLayout()),
+      delayValue (parameters.getRawParameterValue (zela::ParameterIds::delay)),
+      polarityValue (parameters.getRawParameterValue (zela::ParameterIds::polarity)),
+      originalValue (parameters.getRawParameterValue (zela::ParameterIds::original))
+{
+}
+
+ZelaProcessor::~ZelaProcessor() = default;
+
+//==============================================================================
+bool ZelaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mainIn = layouts.getMainInputChannelSet();
+
+    if (mainIn != layouts.getMainOutputChannelSet() || ! isMonoOrStereo (mainIn))
+        return false;
+
+    if (layouts.inputBuses.size() < 2)
+        return true;
+
+    const auto& sidechain = layouts.inputBuses.getReference (1);
+    return sidechain.isDisabled() || isMonoOrStereo (sidechain);
+}
+
+void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    workingSampleRate.store (sampleRate);
+    blockSize = std::max (1, maximumExpectedSamplesPerBlock);
+
+    mainDelay.prepare (sampleRate, std::max (1, getMainBusNumInputChannels()));
+    if (isOn (originalValue))
+        mainDelay.setImmediately (0.0, false);
+    else
+        mainDelay.setImmediately (delayValue->load() * sampleRate / 1000.0, isOn (polarityValue));
+
+    referenceDelay.prepare (sampleRate, 1);
+    dryDelay.prepare (sampleRate, 1);
+    meter.prepare (sampleRate);
+
+    scratch.setSize (numScratchChannels, blockSize, false, false, true);
+
+    referenceHold = 0;
+    referencePresent.store (false);
+
+    if (mainDelay.getBaseLatency() != getLatencySamples())
+        setLatencySamples (mainDelay.getBaseLatency());
+}
+
+void ZelaProcessor::reset()
+{
+    mainDelay.clear();
+    referenceDelay.clear();
+    dryDelay.clear();
+    meter.clear();
+}
+
+//==============================================================================
+void ZelaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, false);
+}
+
+// While the host bypasses the plug-in, the track still passes through the delay stage set to
+// zero, so its timing stays matched to the reported latency and the switch is crossfaded.
+void ZelaProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void ZelaProcessor::applyParameterTarget (bool bypassed) noexcept
+{
+    if (bypassed || isOn (originalValue))
+        mainDelay.setTarget (0.0, false);
+    else
+        mainDelay.setTarget (delayValue->load() * workingSampleRate.load() / 1000.0, isOn (polarityValue));
+}
+
+void ZelaProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numBufferChannels = buffer.getNumChannels();
+    const int n = std::min (getMainBusNumInputChannels(), numBufferChannels);
+
+    for (int ch = std::max (0, n); ch < std::min (getTotalNumOutputChannels(), numBufferChannels); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    if (n <= 0)
+        return;
+
+    juce::AudioBuffer<float> main (buffer.getArrayOfWritePointers(), n, buffer.getNumSamples());
+    juce::AudioBuffer<float> sidechain (buffer.getArrayOfWritePointers(), 0, buffer.getNumSamples());
+
+    if (auto* bus = getBus (true, 1); bus != nullptr && bus->isEnabled())
+    {
+        const int first = bus->getChannelIndexInProcessBlockBuffer (0);
+        const int c = std::min (bus->getNumberOfChannels(), numBufferChannels - first);
+        if (c > 0)
+            sidechain.setDataToReferTo (buffer.getArrayOfWritePointers() + first, c, buffer.getNumSamples());
+    }
+
+    applyParameterTarget (bypassed);
+    const bool addReference = listenSum.load() && ! bypassed && sidechain.getNumChannels() > 0;
+
+    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        processSubBlock (main, sidechain, start, std::min (blockSize, buffer.getNumSamples() - start), addReference);
+
+    referencePresent.store (sidechain.getNumChannels() > 0 && referenceHold > 0);
+}
+
+void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& sidechain,
+                                     int start, int length, bool addReference) noexcept
+{
+    const int n = main.getNumChannels();
+    auto* track = scratch.getWritePointer (trackMono);
+    auto* reference = scratch.getWritePointer (referenceMono);
+    auto* dry = scratch.getWritePointer (dryAligned);
+    auto* referenceLate = scratch.getWritePointer (referenceAligned);
+    auto* corrected = scratch.getWritePointer (correctedMono);
+
+    mixToMono (main, n, start, length, track);
+    mixToMono (sidechain, sidechain.getNumChannels(), start, length, reference);
+
+    const float referencePeak = finitePeak (reference, length);
+
+    juce::FloatVectorOperations::copy (dry, track, length);
+    juce::FloatVectorOperations::copy (referenceLate, reference, length);
+    dryDelay.process (&dry, 1, length);
+    referenceDelay.process (&referenceLate, 1, length);
+
+    std::array<float*, 2> mainChannels {};
+    for (int ch = 0; ch < std::min (n, 2); ++ch)
+        mainChannels[(size_t) ch] = main.getWritePointer (ch, start);
+    mainDelay.process (mainChannels.data(), std::min (n, 2), length);
+
+    mixToMono (main, n, start, length, corrected);
+    meter.process (corrected, dry, referenceLate, length);
+
+    if (referencePeak > 0.001f)
+        referenceHold = (int) (workingSampleRate.load() * 2.0);
+    else
+        referenceHold = std::max (0, referenceHold - length);
+
+    if (addReference)
+        for (int ch = 0; ch < n; ++ch)
+            juce::FloatVectorOperations::add (main.getWritePointer (ch, start), referenceLate, length);
+}
+
+//==============================================================================
+void ZelaProcessor::setEditorSize (int width, int height) noexcept
+{
+    editorWidth.store (width);
+    editorHeight.store (height);
+}
+
+void ZelaProcessor::setParameterFromPlain (const juce::String& parameterId, float plainValue)
+{
+    auto* parameter = parameters.getParameter (parameterId);
+
+    if (parameter == nullptr || ! std::isfinite (plainValue))
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->endChangeGesture();
+}
+
+juce::AudioProcessorEditor* ZelaProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZelaProcessor();
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ProcessorHarness.h"
+
+namespace
+{
+    /** Records the host-facing events a wrapper would forward. */
+    struct HostRecorder : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changes.push_back (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ("begin " + std::to_string (index)); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ("end " + std::to_string (index)); }
+
+        std::vector<std::string> events;
+        std::vector<int> changes;
+    };
+
+    float plain (ZelaProcessor& p, const char* id)
+    {
+        auto* parameter = p.parameters.getParameter (id);
+        return parameter->convertFrom0to1 (parameter->getValue());
+    }
+}
+
+TEST (Parameters, LayoutAsTheHostSeesIt)
+{
+    ZelaProcessor processor;
+    const auto& params = processor.getParameters();
+    ASSERT_EQ (params.size(), 3);
+
+    struct Expected { const char* id; const char* name; float min, max, def; };
+    const Expected expected[] = { { "delay", "Delay", -10.0f, 10.0f, 0.0f },
+                                  { "polarity", "Polarity", 0.0f, 1.0f, 0.0f },
+                                  { "original", "A/B Original", 0.0f, 1.0f, 0.0f } };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getParameterID(), expected[i].id);
+        EXPECT_EQ (p->getName (100), expected[i].name);
+        EXPECT_EQ (p->getNormalisableRange().start, expected[i].min);
+        EXPECT_EQ (p->getNormalisableRange().end, expected[i].max);
+        EXPECT_EQ (p->convertFrom0to1 (p->getDefaultValue()), expected[i].def);
+        EXPECT_TRUE (p->isAutomatable());
+    }
+    EXPECT_EQ (params[0]->getLabel(), "ms");
+    EXPECT_FALSE (params[0]->isDiscrete());
+    EXPECT_TRUE (params[1]->isBoolean());
+}
+
+TEST (Parameters, SetFromPlainClampsAndSnaps)
+{
+    ZelaProcessor processor;
+    struct Case { const char* id; float value; float expected; };
+    const Case cases[] = { { "delay", 12.0f, 10.0f }, { "delay", -12.0f, -10.0f }, { "delay", 0.125f, 0.125f },
+                           { "polarity", 0.7f, 1.0f }, { "polarity", 0.2f, 0.0f }, { "original", 5.0f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        processor.setParameterFromPlain (c.id, c.value);
+        EXPECT_FLOAT_EQ (plain (processor, c.id), c.expected) << c.id << " " << c.value;
+    }
+}
+
+TEST (Parameters, NonFiniteValuesAndUnknownIdsAreIgnored)
+{
+    ZelaProcessor processor;
+    processor.setParameterFromPlain ("delay", 2.5f);
+    processor.setParameterFromPlain ("delay", std::numeric_limits<float>::quiet_NaN());
+    processor.setParameterFromPlain ("delay", std::numeric_limits<float>::infinity());
+    processor.setParameterFromPlain ("nonexistent", 1.0f);
+    EXPECT_FLOAT_EQ (plain (processor, "delay"), 2.5f);
+}
+
+TEST (Parameters, EachProgrammaticChangeIsExactlyOneGesture)
+{
+    ZelaProcessor processor;
+    HostRecorder host;
+    processor.addListener (&host);
+
+    processor.setParameterFromPlain ("delay", 3.0f);
+    processor.setParameterFromPlain ("polarity", 1.0f);
+    processor.removeListener (&host);
+
+    const std::vector<std::string> expected { "begin 0", "end 0", "begin 1", "end 1" };
+    EXPECT_EQ (host.events, expected);
+    EXPECT_EQ (host.changes, (std::vector<int> { 0, 1 }));
+}
+
+TEST (Parameters, OriginalOnAndOffReturnsToTheSameSetting)
+{
+    zela::test::ProcessorHarness h;
+    h.set ("delay", 1.0f);
+    h.set ("polarity", 1.0f);
+    h.processor->prepareToPlay (48000.0, 512);
+
+    std::vector<float> pulse (4000, 0.0f);
+    pulse[0] = 1.0f;
+    const auto before = h.run (pulse, std::vector<float> (4000, 0.0f), 512);
+
+    h.set ("original", 1.0f);
+    h.set ("delay", 5.0f);        // automation while "original" is on is not heard...
+    h.run (std::vector<float> (4000, 0.0f), std::vector<float> (4000, 0.0f), 512);
+    EXPECT_FLOAT_EQ (plain (*h.processor, "delay"), 5.0f);
+
+    h.set ("delay", 1.0f);        // ...and the track returns to its setting afterwards
+    h.set ("original", 0.0f);
+    h.run (std::vector<float> (4000, 0.0f), std::vector<float> (4000, 0.0f), 512);
+    const auto after = h.run (pulse, std::vector<float> (4000, 0.0f), 512);
+
+    EXPECT_FLOAT_EQ (before.getSample (0, 544), -1.0f);
+    EXPECT_FLOAT_EQ (after.getSample (0, 544), -1.0f);
+}
