@@ -36,28 +36,27 @@ namespace
         ZelaProcessor& processor() { return *harness.processor; }
 
         /** Plays the material from its start, 0.1 s at a time with the message thread running in
-            between, until the alignment stops listening or `seconds` have played. */
-        void play (const Material& material, double seconds = 4.0)
+            between, until the alignment stops listening, `seconds` have played or the progress
+            reaches `untilProgress`; then, unless stopped by the progress, waits for the result.
+            Returns the samples played. */
+        int play (const Material& material, double seconds = 4.0, float untilProgress = 2.0f)
         {
             const int total = std::min ((int) material.track.size(), (int) (seconds * rate));
             const int chunk = (int) (rate * 0.1);
+            const auto listening = [this] { return processor().getAlignState() == AlignState::listening; };
+            int played = 0;
 
-            for (int start = 0; start < total && processor().getAlignState() == AlignState::listening; start += chunk)
+            while (played < total && listening() && processor().getAlignProgress() < untilProgress)
             {
-                processRange (material, start, std::min (chunk, total - start));
+                processRange (material, played, std::min (chunk, total - played));
+                played += std::min (chunk, total - played);
                 zela::test::pumpMessages (5);
             }
 
-            // Let the analysis thread catch up and the result arrive.
-            for (int i = 0; i < 100 && processor().getAlignState() == AlignState::listening; ++i)
+            for (int i = 0; i < 200 && listening() && processor().getAlignProgress() < untilProgress; ++i)
                 zela::test::pumpMessages (10);
-        }
 
-        /** Runs the message thread until the analysis thread has gathered `progress`, 5 s at most. */
-        void waitForProgress (float progress)
-        {
-            for (int i = 0; i < 500 && processor().getAlignProgress() < progress; ++i)
-                zela::test::pumpMessages (10);
+            return played;
         }
 
         /** Processes samples start .. start + count of the material in host blocks. */
@@ -121,14 +120,13 @@ TEST_F (AlignJob, CancelAppliesNothing)
 {
     const Material material (60.0, false);
     processor().startAlign();
-    processRange (material, 0, (int) rate);
-    waitForProgress (0.4f);
-    EXPECT_GT (processor().getAlignProgress(), 0.0f);
+    const int played = play (material, 4.0, 0.4f);
+    EXPECT_GE (processor().getAlignProgress(), 0.4f);
 
     processor().cancelAlign();
     EXPECT_EQ (processor().getAlignState(), AlignState::idle);
 
-    processRange (material, (int) rate, (int) (2.5 * rate));
+    processRange (material, played, (int) material.track.size() - played);
     zela::test::pumpMessages (50);
 
     EXPECT_EQ (processor().getAlignState(), AlignState::idle);
@@ -143,10 +141,9 @@ TEST_F (AlignJob, StartWhileListeningIsIgnoredAndARestartBeginsAfresh)
     const Material first (100.0, false, 4.0, 7), second (-37.3, true);
 
     processor().startAlign();
-    processRange (first, 0, (int) (1.5 * rate));
-    waitForProgress (0.7f);
+    play (first, 4.0, 0.7f);
     const float progress = processor().getAlignProgress();
-    EXPECT_GT (progress, 0.5f);
+    EXPECT_GE (progress, 0.7f);
 
     processor().startAlign();
     EXPECT_EQ (processor().getAlignState(), AlignState::listening);
@@ -174,7 +171,7 @@ TEST_F (AlignJob, TheBandIsFixedWhenListeningStarts)
 
     processor().setBand (2);
     processor().startAlign();
-    processRange (material, 0, (int) (0.5 * rate));
+    play (material, 4.0, 0.1f);   // progress shows that the capture (and its band) has begun
     processor().setBand (1);
     play (material);
 
@@ -277,10 +274,9 @@ TEST_F (AlignJob, TheAudioCallbackAllocatesNothingWhileCapturing)
 {
     const Material material (60.0, false);
     processor().startAlign();
-    processRange (material, 0, (int) (0.3 * rate));   // sizes the test's buffer; the capture starts
-    waitForProgress (0.1f);
+    const int played = play (material, 4.0, 0.1f);   // the capture is running; the test's buffer is sized
 
     zela::test::ScopedAllocationCounter counter;
-    processRange (material, hostBlock, 20 * hostBlock);
+    processRange (material, played, 20 * hostBlock);
     EXPECT_EQ (counter.count(), 0);
 }

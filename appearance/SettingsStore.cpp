@@ -1,0 +1,74 @@
+#include "SettingsStore.h"
+
+#include "SettingsLocation.h"
+#include "UserLanguage.h"
+
+SettingsStore settings;
+
+namespace
+{
+constexpr auto themeFileNameKey = "temaPropio";
+
+// An optional minus sign and at most nine digits: anything else is not a stored integer.
+bool isStoredInteger (const juce::String& text)
+{
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+    return digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789");
+}
+
+int defaultLanguage()
+{
+    return userLanguageName().startsWithIgnoreCase ("es") ? 0 : 1;
+}
+} // namespace
+
+std::unique_ptr<juce::PropertiesFile> SettingsStore::openFile() const
+{
+    const auto options = settingsFileOptions();
+    return std::make_unique<juce::PropertiesFile> (settingsFileLocation (options), options);
+}
+
+bool SettingsStore::isEnglish()
+{
+    if (languageCache.load() == -1)
+        languageCache.exchange (readInteger ("lang", defaultLanguage()));
+
+    return languageCache.load() == 1;
+}
+
+bool SettingsStore::tipsEnabled()
+{
+    if (tipsCache.load() == -1)
+        tipsCache.exchange (readInteger ("tips", 1) != 0 ? 1 : 0);
+
+    return tipsCache.load() == 1;
+}
+
+void SettingsStore::storeFlag (std::atomic<int>& cache, const juce::String& key, int value)
+{
+    cache.exchange (value);
+    writeValue (key, value);
+}
+
+void SettingsStore::storeThemeFileName (const juce::String& fileName)
+{
+    writeValue (themeFileNameKey, fileName);
+}
+
+int SettingsStore::readInteger (const juce::String& key, int defaultValue) const
+{
+    const auto text = openFile()->getValue (key).trim();
+    return isStoredInteger (text) ? text.getIntValue() : defaultValue;
+}
+
+juce::String SettingsStore::readThemeFileName() const
+{
+    return openFile()->getValue (themeFileNameKey);
+}
+
+void SettingsStore::writeValue (const juce::String& key, const juce::var& value) const
+{
+    const auto file = openFile();
+    file->setValue (key, value);
+    file->saveIfNeeded();
+}

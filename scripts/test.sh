@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds ZELA with its tests and runs every test through CTest: the Release build (unit tests,
+# the real-host check of the built VST3 and LV2, lv2_validate), then the unit tests again under
+# AddressSanitizer + UBSan and the threaded tests under ThreadSanitizer. Exits non-zero on any failure.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+"$root/scripts/deps.sh"
+
+# Windows need a display: use Xvfb when there is none.
+run_ctest() {
+    local dir=$1
+    shift
+    local ctest_cmd=(ctest --test-dir "$root/$dir" --output-on-failure "$@")
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1920x1080x24" "${ctest_cmd[@]}"
+    else
+        "${ctest_cmd[@]}"
+    fi
+}
+
+echo "== Release build and tests"
+build_tree build
+run_ctest build --no-tests=error --parallel "$jobs"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+build_tree build-asan -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=address,undefined
+UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan --no-tests=error
+
+echo "== ThreadSanitizer (threaded tests)"
+build_tree build-tsan -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=thread
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_ctest build-tsan -L threads --no-tests=ignore
+
+echo "All test stages passed."

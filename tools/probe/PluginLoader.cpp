@@ -1,0 +1,78 @@
+#include "PluginLoader.h"
+
+namespace zela::hosting
+{
+
+juce::String formatName (Format format)
+{
+    return format == Format::vst3 ? "VST3" : "LV2";
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format, const juce::File& location,
+                                                      double sampleRate, int blockSize, juce::String& error)
+{
+    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    if (format == Format::vst3)
+    {
+        pluginFormat = std::make_unique<juce::VST3PluginFormat>();
+        pluginFormat->findAllTypesForFile (found, location.getFullPathName());
+    }
+    else
+    {
+        pluginFormat = std::make_unique<juce::LV2PluginFormat>();
+        pluginFormat->searchPathsForPlugins (juce::FileSearchPath (location.getFullPathName()), false);
+        pluginFormat->findAllTypesForFile (found, ZELA_LV2_URI);
+    }
+
+    if (found.size() != 1)
+    {
+        error = "no single ZELA plug-in in " + location.getFullPathName();
+        return nullptr;
+    }
+
+    auto instance = pluginFormat->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+    if (instance != nullptr)
+        instance->prepareToPlay (sampleRate, blockSize);
+    return instance;
+}
+
+void settle (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()),
+                                     instance.getBlockSize());
+    juce::MidiBuffer midi;
+
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+}
+
+juce::String describe (juce::AudioPluginInstance& instance)
+{
+    settle (instance);
+    const auto info = instance.getPluginDescription();
+    juce::String text;
+    text << "  name:       " << instance.getName() << " " << info.version << " by " << info.manufacturerName << "\n";
+
+    for (const bool isInput : { true, false })
+        for (int i = 0; i < instance.getBusCount (isInput); ++i)
+            if (auto* bus = instance.getBus (isInput, i))
+                text << "  " << (isInput ? "input:      " : "output:     ") << bus->getName()
+                     << " (" << bus->getLastEnabledLayout().getDescription() << ")\n";
+
+    text << "  latency:    " << instance.getLatencySamples() << " samples\n";
+
+    for (auto* parameter : instance.getParameters())
+        text << "  parameter:  " << parameter->getName (64) << " [" << parameter->getText (0.0f, 32)
+             << " .. " << parameter->getText (1.0f, 32) << "] default " << parameter->getText (parameter->getDefaultValue(), 32) << "\n";
+
+    return text;
+}
+
+} // namespace zela::hosting

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace zela::hosting
+{
+
+enum class Format { vst3, lv2 };
+
+/** "VST3" or "LV2". */
+juce::String formatName (Format);
+
+/** Loads the ZELA plug-in from a VST3 bundle (Format::vst3) or from the folder holding the
+    ZELA.lv2 bundle (Format::lv2), prepared at the given rate and block size. On failure returns
+    null and says why in error. */
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format, const juce::File& location,
+                                                      double sampleRate, int blockSize, juce::String& error);
+
+/** Hosted plug-ins exchange parameter values, latency and restored state with the host
+    asynchronously, partly inside the audio callback: give both sides a few turns. */
+void settle (juce::AudioPluginInstance&);
+
+/** A few lines telling what a host sees: name, maker, buses, latency at the prepared rate, parameters. */
+juce::String describe (juce::AudioPluginInstance&);
+
+} // namespace zela::hosting
