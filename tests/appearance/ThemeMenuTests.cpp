@@ -1,6 +1,8 @@
 #include "AppearanceTest.h"
 #include "ThemeDocuments.h"
 
+#include "AboutBox.h"
+#include "MessagePump.h"
 #include "SettingsStore.h"
 #include "ThemeMenu.h"
 
@@ -173,4 +175,42 @@ TEST_F (ThemeMenuTest, aResultArrivingAfterTheAnchorWasDeletedIsIgnored)
 
     EXPECT_EQ (currentPalette, turquesaPalette);
     EXPECT_EQ (newThemeCalls + themeChangedCalls, 0);
+}
+
+TEST_F (ThemeMenuTest, aboutBoxThemesButtonOpensTheMenuWhileItsAnchorLives)
+{
+    anchor.setBounds (0, 0, 100, 40);
+    anchor.addToDesktop (0);
+    anchor.setVisible (true);
+
+    aboutBoxHandler (anchor, onNewTheme, onThemeChanged) (0); // "Close"
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+
+    aboutBoxHandler (anchor, onNewTheme, onThemeChanged) (1); // "Themes"
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    zela::test::pumpMessages (50);
+
+    auto doomed = std::make_unique<juce::Component>();
+    const auto afterClose = aboutBoxHandler (*doomed, onNewTheme, onThemeChanged);
+    doomed.reset();
+    afterClose (1);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+}
+
+TEST_F (ThemeMenuTest, aboutBoxShowsTitleMessageAndTheTwoButtons)
+{
+    showAboutBox ("ZELA 1.2.1", "Texto", anchor, onNewTheme, onThemeChanged);
+
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "ZELA 1.2.1");
+
+    std::vector<std::string> buttons;
+    for (auto* child : box->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            buttons.push_back (button->getButtonText().toStdString());
+    EXPECT_EQ (buttons, (std::vector<std::string> { "Themes", "Close" }));
+
+    box->exitModalState (0);
+    zela::test::pumpMessages (50); // the box deletes itself
 }

@@ -153,12 +153,14 @@ TEST_F (StandaloneWindow, showsThePluginWindow)
 
     // The header and the footer are the two 44-pixel bands of the panel colour across the
     // 560-pixel window, 256 pixels apart, with the background colour between them.
-    const auto panelRows = rowsWithColour (picture, turquesaPalette.panel, 300);
-    ASSERT_GE (panelRows.size(), 2 * 44 - 8) << "no header or footer band";
+    const auto panelRows = rowsWithColour (picture, turquesaPalette.panel, 150);
+    ASSERT_FALSE (panelRows.isEmpty()) << "no header band";
     const auto header = panelRows.getFirst();
-    EXPECT_TRUE (panelRows.contains (header + 40));
-    EXPECT_TRUE (panelRows.contains (header + 256));
-    EXPECT_TRUE (panelRows.contains (header + 299));
-    EXPECT_FALSE (panelRows.contains (header + 150));
-    EXPECT_TRUE (rowsWithColour (picture, turquesaPalette.fondo, 40).contains (header + 150));
+
+    for (const auto band : { header, header + 256 })
+        for (int y = band; y < band + 44; ++y)
+            EXPECT_TRUE (panelRows.contains (y)) << "row " << y - header << " of the window";
+
+    EXPECT_EQ (panelRows.size(), 88);
+    EXPECT_TRUE (rowsWithColour (picture, turquesaPalette.fondo, 150).contains (header + 150));
 }
