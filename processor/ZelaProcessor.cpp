@@ -1,5 +1,7 @@
 #include "ZelaProcessor.h"
 
+#include "ZelaEditor.h"
+
 namespace
 {
     enum ScratchChannel { trackMono, referenceMono, dryAligned, referenceAligned, correctedMono, numScratchChannels };
@@ -226,7 +228,7 @@ void ZelaProcessor::setParameterFromPlain (const juce::String& parameterId, floa
 
 juce::AudioProcessorEditor* ZelaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZelaEditor (*this);
 }
 
 //==============================================================================

@@ -2,7 +2,7 @@
 
 TemporaryUserFolders::TemporaryUserFolders()
     : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("zela-appearance-test", {}, false))
+                .getNonexistentChildFile ("zela-test-user", {}, false))
 {
     home().createDirectory();
     configFolder().createDirectory();
