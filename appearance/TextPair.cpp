@@ -4,5 +4,10 @@
 
 juce::String TextPair::text() const
 {
-    return juce::String (juce::CharPointer_UTF8 (settings.isEnglish() ? english : spanish));
+    return text (settings.isEnglish());
+}
+
+juce::String TextPair::text (bool inEnglish) const
+{
+    return juce::String (juce::CharPointer_UTF8 (inEnglish ? english : spanish));
 }

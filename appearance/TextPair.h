@@ -10,4 +10,7 @@ struct TextPair
 
     /** The text in the language in force, asked of the settings store at every call. */
     juce::String text() const;
+
+    /** The text in the given language. */
+    juce::String text (bool inEnglish) const;
 };
