@@ -23,5 +23,5 @@ install_copy "$artefacts/Standalone/ZELA" "$HOME/.local/bin"
 
 echo
 echo "zela-align --reference examples/kick_in.wav examples/kick_out.wav"
-"$root/build/align/ZelaAlign_artefacts/Release/zela-align" \
-    --reference "$root/examples/kick_in.wav" "$root/examples/kick_out.wav"
+cd "$root"
+build/align/ZelaAlign_artefacts/Release/zela-align --reference examples/kick_in.wav examples/kick_out.wav
