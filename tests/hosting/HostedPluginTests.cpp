@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "PluginLoader.h"
+#include "TemporaryUserFolders.h"
 
 #include <cstdlib>
 
@@ -75,6 +76,9 @@ protected:
         return peakIndex;
     }
 
+    // A private home: JUCE's LV2 host loads every bundle of ~/.lv2 first, so an installed copy
+    // would stand in for the bundle under test; and the plug-in window reads per-user settings.
+    TemporaryUserFolders folders;
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
@@ -174,6 +178,21 @@ TEST_P (HostedPlugin, StateSavedByOneInstanceRestoresInAnother)
     EXPECT_NEAR (findParameter (*other, "Delay")->getValue(), 0.3f, 1e-4f);
     EXPECT_EQ (findParameter (*other, "Polarity")->getValue(), 1.0f);
     EXPECT_EQ (findParameter (*other, "A/B Original")->getValue(), 0.0f);
+}
+
+TEST_P (HostedPlugin, OpensThePluginWindow)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    window->addToDesktop (0);
+    window->setVisible (true);
+
+    // The host learns the window's size from the plug-in asynchronously.
+    for (int turn = 0; turn < 30 && window->getWidth() != 560; ++turn)
+        zela::hosting::settle (*plugin);
+
+    EXPECT_EQ (window->getWidth(), 560);
+    EXPECT_EQ (window->getHeight(), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2),

@@ -1,8 +1,9 @@
 #include "TemporaryUserFolders.h"
 
 TemporaryUserFolders::TemporaryUserFolders()
+    // A fresh name for every instance: test processes running side by side never share one.
     : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("zela-test-user", {}, false))
+                .getChildFile ("zela-test-user-" + juce::Uuid().toString()))
 {
     home().createDirectory();
     configFolder().createDirectory();
