@@ -63,6 +63,8 @@ ZelaEditor::ZelaEditor (ZelaProcessor& p)
 ZelaEditor::~ZelaEditor()
 {
     setLookAndFeel (nullptr);
+    themeWindow.reset(); // an open edit is neither saved nor cancelled
+    themeEditor.reset();
     polarityAttachment.reset();
 }
 

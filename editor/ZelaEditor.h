@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ClickZone.h"
+#include "ThemeEditor.h"
 #include "TipsWindow.h"
 #include "TurquesaLookAndFeel.h"
 #include "ValueField.h"
+#include "VentanaTema.h"
 #include "ZelaProcessor.h"
 
 /**
@@ -31,8 +33,15 @@ public:
     /** Puts the language in force into every caption, tooltip, item and unit, then polls. */
     void updateTexts();
 
-    /** Repaints the window in the current palette; the hook for a theme that has just changed. */
+    /** Repaints the window in the current palette; the hook for a theme that has just changed
+        and for each live colour of the theme editor. */
     void refreshTheme();
+
+    /** Opens a new theme editor in its own window beside this one, replacing any open one. */
+    void openThemeEditor();
+
+    /** Deletes the theme window and the theme editor, then refreshes; the editor's onDone. */
+    void closeThemeEditor();
 
     /** Sets "delay" (ms) with host notification, snapped and clamped by the parameter; the
         caller brackets it with a gesture. */
@@ -92,6 +101,8 @@ private:
     juce::TextButton originalButton, correctedButton;
     std::unique_ptr<juce::ButtonParameterAttachment> polarityAttachment;
     bool live = false;
+    std::unique_ptr<ui::tema::Editor> themeEditor;
+    std::unique_ptr<fam::VentanaTema> themeWindow;
     int seenPaletteGeneration = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelaEditor)

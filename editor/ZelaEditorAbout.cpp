@@ -8,8 +8,8 @@
 
 void ZelaEditor::showAbout()
 {
-    // No theme editor yet: the menu's new-theme entry has no hook to call.
-    showAboutBox (texts::aboutTitle.text(), texts::aboutBody.text(), aboutZone, {}, [this] { refreshTheme(); });
+    showAboutBox (texts::aboutTitle.text(), texts::aboutBody.text(), aboutZone, [this] { openThemeEditor(); },
+                  [this] { refreshTheme(); });
 }
 
 void ZelaEditor::toggleTips()

@@ -11,11 +11,6 @@ namespace
 const juce::Colour ocre (0xffc08a30u);
 const juce::Colour noche (0xff203040u);
 
-juce::AlertWindow* currentAlertWindow()
-{
-    return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-}
-
 Palette withAccent (juce::Colour accent)
 {
     auto palette = turquesaPalette;
@@ -184,7 +179,7 @@ TEST_F (ThemeEditorTest, aSaveThatCannotWriteShowsTheBoxAndKeepsEditing)
 
     EXPECT_FALSE (editor->save());
 
-    auto* box = currentAlertWindow();
+    auto* box = frontModalOfType<juce::AlertWindow>();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getDescription(), "Theme. The theme could not be saved."); // title and message
     EXPECT_EQ (box->getNumButtons(), 1);

@@ -39,3 +39,25 @@ inline juce::Button* childButtonCaptioned (juce::Component& parent, const juce::
 
     return nullptr;
 }
+
+/** The modal component in front (an alert box, a menu, a call-out box) if it is of type T, else nullptr. */
+template <typename T>
+T* frontModalOfType()
+{
+    return dynamic_cast<T*> (juce::Component::getCurrentlyModalComponent());
+}
+
+/** Presses the first component at or below root whose accessible title is title, as a screen
+    reader would (a menu item, a button). Returns false when there is none that can be pressed. */
+inline bool pressAccessible (juce::Component& root, const juce::String& title)
+{
+    if (auto* handler = root.getAccessibilityHandler();
+        handler != nullptr && handler->getTitle() == title && handler->getActions().invoke (juce::AccessibilityActionType::press))
+        return true;
+
+    for (auto* child : root.getChildren())
+        if (pressAccessible (*child, title))
+            return true;
+
+    return false;
+}
