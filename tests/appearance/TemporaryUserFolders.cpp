@@ -1,8 +1,9 @@
 #include "TemporaryUserFolders.h"
 
 TemporaryUserFolders::TemporaryUserFolders()
+    // A unique name: CTest runs tests of the same program in parallel processes.
     : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("zela-appearance-test", {}, false))
+                .getChildFile ("zela-appearance-test-" + juce::Uuid().toString()))
 {
     home().createDirectory();
     configFolder().createDirectory();
