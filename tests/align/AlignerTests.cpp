@@ -78,7 +78,8 @@ class Aligner : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zela-align-test", "");
+        // A unique name: CTest runs the tests in parallel processes.
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zela-align-test-" + juce::Uuid().toString());
         ASSERT_TRUE (folder.createDirectory());
     }
 

@@ -1,7 +1,7 @@
 #include "TemporaryUserFolders.h"
 
 TemporaryUserFolders::TemporaryUserFolders()
-    // A fresh name for every instance: test processes running side by side never share one.
+    // A unique name: CTest runs tests of the same program in parallel processes.
     : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
                 .getChildFile ("zela-test-user-" + juce::Uuid().toString()))
 {
