@@ -6,6 +6,7 @@
 #include "PluginInstance.h"
 #include "StandInBitmap.h"
 #include "HeldShift.h"
+#include "XDisplay.h"
 #include "TemporaryUserFolders.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ public:
 
     void SetUp() override
     {
+        hostDisplay();
         folders = std::make_unique<TemporaryUserFolders>();
         const auto* bundle = std::getenv ("ZELA_VST3");
         ASSERT_NE (bundle, nullptr) << "ZELA_VST3 names the built bundle";
@@ -272,9 +274,11 @@ TEST_F (StandInReaper, ShiftDragMovesTenTimesFinerWithoutAJump)
         EXPECT_NEAR (zela.parameter (delay), zeroDelay + 0.21, 1e-6);
     }
 
-    mouse (msg::mouseMove, valueX, valueY - 70);  // released: normal speed from here
+    mouse (msg::mouseMove, valueX, valueY - 70);  // released: normal speed from here on
+    EXPECT_NEAR (zela.parameter (delay), zeroDelay + 0.21, 1e-6);
+    mouse (msg::mouseMove, valueX, valueY - 80);
     EXPECT_NEAR (zela.parameter (delay), zeroDelay + 0.26, 1e-6);
-    EXPECT_EQ (mouse (msg::buttonUp, valueX, valueY - 70), handledRedraw);
+    EXPECT_EQ (mouse (msg::buttonUp, valueX, valueY - 80), handledRedraw);
     EXPECT_EQ (gestures.count ('b', idOf (delay)), 2);
     EXPECT_TRUE (gestures.balanced (idOf (delay)));
 }

@@ -1,10 +1,11 @@
 #include "EditorFrame.h"
 
+#include "XDisplay.h"
+
 #include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace standin
 {
@@ -12,21 +13,16 @@ using namespace Steinberg;
 
 EditorFrame::EditorFrame()
 {
-    auto* x = XOpenDisplay (nullptr);
-
-    if (x == nullptr)
-        throw std::runtime_error ("no X display: run under xvfb-run");
-
-    display = x;
+    auto* x = static_cast<Display*> (hostDisplay());
     window = XCreateSimpleWindow (x, DefaultRootWindow (x), 0, 0, 640, 400, 0, 0, 0);
     XSync (x, False);
 }
 
 EditorFrame::~EditorFrame()
 {
-    auto* x = static_cast<Display*> (display);
+    auto* x = static_cast<Display*> (hostDisplay());
     XDestroyWindow (x, window);
-    XCloseDisplay (x);
+    XSync (x, False);
 }
 
 void* EditorFrame::parentWindow() const

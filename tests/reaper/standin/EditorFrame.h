@@ -55,7 +55,6 @@ private:
         std::chrono::steady_clock::time_point due;
     };
 
-    void* display = nullptr;
     unsigned long window = 0;
     std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
     std::vector<Timer> timers;

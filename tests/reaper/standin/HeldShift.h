@@ -14,8 +14,6 @@ public:
     HeldShift& operator= (const HeldShift&) = delete;
 
 private:
-    void press (bool down);
-
-    void* display;
+    static void press (bool down);
 };
 } // namespace standin
