@@ -2,6 +2,7 @@
 
 #include "SettingsLocation.h"
 #include "UserLanguage.h"
+#include "XmlDocumentType.h"
 
 SettingsStore settings;
 
@@ -16,6 +17,20 @@ bool isStoredInteger (const juce::String& text)
     return digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789");
 }
 
+// A settings file that declares a DTD was not written by this program and cannot be parsed
+// safely: it is set aside beside the original name, so the settings start afresh and nothing of
+// the user's file is lost. When it cannot be moved, the store works without a file.
+juce::File parsableSettingsFile (const juce::File& location)
+{
+    if (! location.existsAsFile() || ! declaresDocumentType (location.loadFileAsString()))
+        return location;
+
+    if (location.moveFileTo (location.getSiblingFile (location.getFileName() + ".broken")))
+        return location;
+
+    return {};
+}
+
 int defaultLanguage()
 {
     return userLanguageName().startsWithIgnoreCase ("es") ? 0 : 1;
@@ -25,7 +40,7 @@ int defaultLanguage()
 std::unique_ptr<juce::PropertiesFile> SettingsStore::openFile() const
 {
     const auto options = settingsFileOptions();
-    return std::make_unique<juce::PropertiesFile> (settingsFileLocation (options), options);
+    return std::make_unique<juce::PropertiesFile> (parsableSettingsFile (settingsFileLocation (options)), options);
 }
 
 bool SettingsStore::isEnglish()

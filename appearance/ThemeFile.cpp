@@ -1,5 +1,7 @@
 #include "ThemeFile.h"
 
+#include "XmlDocumentType.h"
+
 #include "ThemeColour.h"
 #include "ThemeName.h"
 
@@ -35,12 +37,10 @@ std::optional<juce::String> readLimitedText (const juce::File& file)
     return juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize()));
 }
 
-// The root element, when the text is a theme document. Theme files carry no DTD, and one is
-// refused before parsing: the framework's parser expands DTD entities recursively, so an entity
-// that refers to itself exhausts the stack.
+// The root element, when the text is a theme document (which never carries a DTD).
 std::unique_ptr<juce::XmlElement> parseThemeRoot (const juce::String& text)
 {
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
+    if (declaresDocumentType (text))
         return nullptr;
 
     auto root = juce::parseXML (text);

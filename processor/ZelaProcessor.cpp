@@ -42,6 +42,7 @@ ZelaProcessor::ZelaProcessor()
     : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                        .withInput ("Reference", juce::AudioChannelSet::stereo(), true)),
+      Thread ("ZELA ALINEAR"),
       parameters (*this, nullptr, zela::stateType, zela::createParameterLayout()),
       delayValue (parameters.getRawParameterValue (zela::ParameterIds::delay)),
       polarityValue (parameters.getRawParameterValue (zela::ParameterIds::polarity)),
@@ -51,6 +52,8 @@ ZelaProcessor::ZelaProcessor()
 
 ZelaProcessor::~ZelaProcessor()
 {
+    cancelPendingUpdate();
+    stopThread (2000);
     reaperView.reset();
 }
 
@@ -71,6 +74,9 @@ bool ZelaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    stopThread (2000);
+    cancelAlign();   // a running alignment is abandoned without a result
+
     workingSampleRate.store (sampleRate);
     blockSize = std::max (1, maximumExpectedSamplesPerBlock);
 
@@ -89,8 +95,13 @@ void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
     referenceHold = 0;
     referencePresent.store (false);
 
+    capture.prepare ((int) (sampleRate * 4.0));
+    estimator.prepare (sampleRate);
+
     if (mainDelay.getBaseLatency() != getLatencySamples())
         setLatencySamples (mainDelay.getBaseLatency());
+
+    startThread();
 }
 
 void ZelaProcessor::reset()
@@ -148,15 +159,16 @@ void ZelaProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed) no
 
     applyParameterTarget (bypassed);
     const bool addReference = listenSum.load() && ! bypassed && sidechain.getNumChannels() > 0;
+    const bool captureInput = capturing.load() && ! bypassed;
 
     for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-        processSubBlock (main, sidechain, start, std::min (blockSize, buffer.getNumSamples() - start), addReference);
+        processSubBlock (main, sidechain, start, std::min (blockSize, buffer.getNumSamples() - start), addReference, captureInput);
 
     referencePresent.store (sidechain.getNumChannels() > 0 && referenceHold > 0);
 }
 
 void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& sidechain,
-                                     int start, int length, bool addReference) noexcept
+                                     int start, int length, bool addReference, bool captureInput) noexcept
 {
     const int n = main.getNumChannels();
     auto* track = scratch.getWritePointer (trackMono);
@@ -169,6 +181,9 @@ void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce:
     mixToMono (sidechain, sidechain.getNumChannels(), start, length, reference);
 
     const float referencePeak = finitePeak (reference, length);
+
+    if (captureInput)
+        capture.push (track, reference, length);
 
     juce::FloatVectorOperations::copy (dry, track, length);
     juce::FloatVectorOperations::copy (referenceLate, reference, length);

@@ -2,6 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "AlignResult.h"
+#include "AlignState.h"
+#include "AlignmentEstimator.h"
+#include "CaptureFifo.h"
 #include "CorrelationMeter.h"
 #include "DelayLine.h"
 #include "ParameterLayout.h"
@@ -13,6 +17,10 @@ class ZelaEmbed;
     samples and polarity-corrected against the reference on the sidechain, behind a fixed base
     latency that the host compensates.
 
+    ALIGN runs on three threads: the audio callback copies track and reference into a lock-free
+    capture ring, the analysis thread "ZELA ALINEAR" drains it into the estimator, and the message
+    thread applies the result (handleAsyncUpdate) with an undo record.
+
     The user interface talks to it only through the public operations below, all called on the
     message thread; the audio callback reads everything it shares with them through atomics.
 
@@ -20,6 +28,8 @@ class ZelaEmbed;
     and the processor hands every request to its REAPER panel view.
 */
 class ZelaProcessor : public juce::AudioProcessor,
+                      private juce::AsyncUpdater,
+                      private juce::Thread,
                       public juce::VST3ClientExtensions
 {
 public:
@@ -29,6 +39,8 @@ public:
     //==============================================================================
     using AudioProcessor::processBlock;
     using AudioProcessor::processBlockBypassed;
+    using AudioProcessor::addListener;      // not the private Thread base's
+    using AudioProcessor::removeListener;
 
     const juce::String getName() const override { return "ZELA"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -72,6 +84,25 @@ public:
         non-finite values are ignored; the parameter clamps to its legal range. */
     void setParameterFromPlain (const juce::String& parameterId, float plainValue);
 
+    //==============================================================================
+    /** Starts listening for an alignment, unless one is already listening. */
+    void startAlign();
+
+    /** Abandons a listening alignment without applying anything. Also safe from prepareToPlay. */
+    void cancelAlign();
+
+    /** Restores "delay" and "polarity" from before the last applied alignment, once. */
+    void undoAlign();
+
+    bool canUndoAlign() const noexcept                { return undoAvailable; }
+    zela::AlignState getAlignState() const noexcept   { return (zela::AlignState) alignState.load(); }
+
+    /** 0 at the start of a listen, usable audio gathered over two seconds, 1 once applied. */
+    float getAlignProgress() const noexcept           { return alignProgress.load(); }
+
+    /** The result of the last finished alignment (all zero before the first). */
+    zela::AlignResult getLastAlignResult() const noexcept { return publishedResult; }
+
     /** The delay line's base latency: what the plug-in reports to the host. */
     int getBaseLatency() const noexcept { return mainDelay.getBaseLatency(); }
 
@@ -93,9 +124,15 @@ public:
 private:
     void process (juce::AudioBuffer<float>&, bool bypassed) noexcept;
     void processSubBlock (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& sidechain,
-                          int start, int length, bool addReference) noexcept;
+                          int start, int length, bool addReference, bool captureInput) noexcept;
     void applyParameterTarget (bool bypassed) noexcept;
     bool isOn (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
+
+    void run() override;
+    void handleAsyncUpdate() override;
+    void beginCapture();
+    void drainCapture (std::vector<float>& track, std::vector<float>& reference);
+    void finishCapture();
 
     std::atomic<float>* const delayValue;
     std::atomic<float>* const polarityValue;
@@ -110,6 +147,23 @@ private:
     std::atomic<bool> listenSum { false };
     std::atomic<bool> referencePresent { false };
     int referenceHold = 0;
+
+    zela::CaptureFifo capture;
+    std::atomic<bool> capturing { false }, startRequested { false };
+    std::atomic<int> alignState { (int) zela::AlignState::idle };
+    std::atomic<float> alignProgress { 0.0f };
+    zela::AlignmentEstimator estimator;
+    zela::AlignResult publishedResult, pendingResult;
+    juce::CriticalSection resultLock;
+    float undoDelayMs = 0.0f;
+    bool undoPolarity = false, undoAvailable = false;
+
+    // Each startAlign begins a new generation; a finished capture's result only applies while its
+    // generation is still the latest, so a stale result never lands on a restarted listen.
+    std::atomic<int> startGeneration { 0 };
+    int captureGeneration = 0, pendingGeneration = 0;
+    double consumedSamples = 0.0;
+
     std::unique_ptr<ZelaEmbed> reaperView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelaProcessor)

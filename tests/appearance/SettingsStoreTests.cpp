@@ -129,6 +129,22 @@ TEST_F (SettingsStoreTest, brokenSettingsFilesReadAsDefaults)
     }
 }
 
+TEST_F (SettingsStoreTest, aFileDeclaringADtdIsSetAsideInsteadOfParsed)
+{
+    folders.environment.set ("LANG", "en_US");
+    const auto file = folders.settingsFile();
+    const juce::String recursive = "<?xml version=\"1.0\"?>\n<!DOCTYPE PROPERTIES [<!ENTITY e \"&e;\">]>\n"
+                                   "<PROPERTIES><VALUE name=\"lang\" val=\"&e;\"/></PROPERTIES>\n";
+    writeText (file, recursive);
+
+    EXPECT_TRUE (store.isEnglish());   // the parser would recurse without end on the entity
+    const auto setAside = file.getSiblingFile ("Zela.settings.broken");
+    EXPECT_EQ (setAside.loadFileAsString(), recursive);
+
+    store.storeFlag (store.tipsCache, "tips", 0);
+    EXPECT_EQ (storedValues (file)["tips"], "0");
+}
+
 TEST_F (SettingsStoreTest, eachFlagChangeIsCachedAndSavedAtOnce)
 {
     folders.environment.set ("LANG", "es_ES");

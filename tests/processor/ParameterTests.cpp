@@ -2,27 +2,14 @@
 
 #include <limits>
 
+#include "HostRecorder.h"
 #include "ProcessorHarness.h"
+
+using zela::test::HostRecorder;
 
 namespace
 {
-    /** Records the host-facing events a wrapper would forward. */
-    struct HostRecorder : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changes.push_back (index); }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ("begin " + std::to_string (index)); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ("end " + std::to_string (index)); }
-
-        std::vector<std::string> events;
-        std::vector<int> changes;
-    };
-
-    float plain (ZelaProcessor& p, const char* id)
-    {
-        auto* parameter = p.parameters.getParameter (id);
-        return parameter->convertFrom0to1 (parameter->getValue());
-    }
+    float plain (ZelaProcessor& p, const char* id) { return zela::test::plainValue (p, id); }
 }
 
 TEST (Parameters, LayoutAsTheHostSeesIt)

@@ -1,8 +1,9 @@
 #include "TemporaryUserFolders.h"
 
 TemporaryUserFolders::TemporaryUserFolders()
+    // A unique name: CTest runs tests of the same program in parallel processes.
     : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("zela-test-user", {}, false))
+                .getChildFile ("zela-test-user-" + juce::Uuid().toString()))
 {
     home().createDirectory();
     configFolder().createDirectory();

@@ -1,0 +1,84 @@
+#include "AlignmentEstimator.h"
+#include "RadixTwoFft.h"
+#include "TestSignals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace
+{
+
+void transformForward (benchmark::State& state)
+{
+    // Each pass starts from the same noise (copying it costs a few percent of the transform), so
+    // the values never grow into infinities.
+    const zela::RadixTwoFft fft ((int) state.range (0));
+    std::vector<zela::RadixTwoFft::Complex> input ((size_t) fft.getSize()), data;
+    std::mt19937 random (1);
+    std::uniform_real_distribution<double> uniform (-1.0, 1.0);
+
+    for (auto& x : input)
+        x = { uniform (random), uniform (random) };
+
+    for (auto _ : state)
+    {
+        data = input;
+        fft.forward (data.data());
+        benchmark::DoNotOptimize (data.data());
+    }
+
+    state.SetItemsProcessed (state.iterations());
+}
+
+BENCHMARK (transformForward)->Arg (12)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
+
+/** Prepared estimator plus a few seconds of delayed noise at a sample rate. */
+struct Material
+{
+    explicit Material (double sampleRate)
+    {
+        const zela::testing::NoiseSpec spec { sampleRate, (int) (sampleRate * 3.0), 30.0, 0.45 * sampleRate, 1, 0.1 };
+        track = zela::testing::bandNoise (spec);
+        reference = zela::testing::bandNoise (spec, 37.3);
+        estimator.prepare (sampleRate);
+    }
+
+    zela::AlignmentEstimator estimator;
+    std::vector<float> track, reference;
+};
+
+/** One accepted frame per iteration: a hop of fresh samples completes the next frame. */
+void frameAnalysis (benchmark::State& state)
+{
+    Material material ((double) state.range (0));
+    const int hop = material.estimator.getTransformSize() / 2;
+    const int hops = (int) material.track.size() / hop - 1;
+    int position = 0;
+
+    for (auto _ : state)
+    {
+        material.estimator.push (material.track.data() + position * hop, material.reference.data() + position * hop, hop);
+        position = (position + 1) % hops;
+    }
+
+    state.SetItemsProcessed (state.iterations());
+    state.counters["frames/s"] = benchmark::Counter ((double) state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK (frameAnalysis)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
+
+/** The final estimate from two seconds of accumulated audio. */
+void estimate (benchmark::State& state)
+{
+    Material material ((double) state.range (0));
+    material.estimator.reset (0);
+    material.estimator.push (material.track.data(), material.reference.data(), (int) material.track.size());
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (material.estimator.estimate());
+}
+
+BENCHMARK (estimate)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
+
+} // namespace

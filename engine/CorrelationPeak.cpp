@@ -1,0 +1,80 @@
+#include "CorrelationPeak.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zela
+{
+namespace
+{
+    /** |r| at a lag, read circularly. */
+    class LagReader
+    {
+    public:
+        explicit LagReader (const std::vector<std::complex<double>>& c) noexcept
+            : correlation (c), size ((int) c.size()) {}
+
+        double signedAt (int lag) const noexcept { return correlation[(size_t) ((size + lag % size) % size)].real(); }
+        double at (int lag) const noexcept       { return std::abs (signedAt (lag)); }
+
+    private:
+        const std::vector<std::complex<double>>& correlation;
+        int size;
+    };
+
+    double parabolicOffset (const LagReader& r, int index, double best) noexcept
+    {
+        const double a = r.at (index - 1), b = r.at (index + 1);
+        const double d = a - 2.0 * best + b;
+
+        if (std::abs (d) > 1e-30)
+            return std::clamp (0.5 * (a - b) / d, -0.5, 0.5);
+
+        return 0.0;
+    }
+
+    double largestOutsideLobe (const LagReader& r, int index, int halfWidth) noexcept
+    {
+        int left = index, right = index;
+
+        while (left > -halfWidth && r.at (left - 1) < r.at (left))
+            --left;
+
+        while (right < halfWidth && r.at (right + 1) < r.at (right))
+            ++right;
+
+        double sideLobe = 0.0;
+
+        for (int m = -halfWidth; m <= halfWidth; ++m)
+            if (m < left || m > right)
+                sideLobe = std::max (sideLobe, r.at (m));
+
+        return sideLobe;
+    }
+}
+
+CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth) noexcept
+{
+    CorrelationPeak peak;
+
+    if (correlation.empty())
+        return peak;
+
+    const LagReader r (correlation);
+
+    for (int m = -halfWidth; m <= halfWidth; ++m)
+    {
+        if (r.at (m) > peak.magnitude)
+        {
+            peak.magnitude = r.at (m);
+            peak.index = m;
+        }
+    }
+
+    peak.value = r.signedAt (peak.index);
+    peak.offset = parabolicOffset (r, peak.index, peak.magnitude);
+    peak.sideLobe = largestOutsideLobe (r, peak.index, halfWidth);
+    return peak;
+}
+
+} // namespace zela

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <complex>
+#include <vector>
+
+namespace zela
+{
+
+/** The strongest lag of a correlation within a symmetric window, with its main lobe's neighbourhood. */
+struct CorrelationPeak
+{
+    int index = 0;          ///< lag of the largest |r| (the most negative one among equals)
+    double magnitude = -1;  ///< |r| at that lag, -1 when the window held nothing larger
+    double value = 0;       ///< signed r at that lag
+    double offset = 0;      ///< parabolic refinement, -0.5 .. +0.5 lags
+    double sideLobe = 0;    ///< largest |r| outside the main lobe, 0 when there is none
+};
+
+/**
+    Scans the real part of a circular correlation for lags -halfWidth .. +halfWidth; lag m is read
+    at index (size + m % size) % size, so negative lags come from the end of the buffer.
+*/
+CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth) noexcept;
+
+} // namespace zela

@@ -1,0 +1,139 @@
+// The align job: the message thread's operations, the analysis thread's loop and the hand-over
+// of a finished estimate back to the message thread.
+
+#include "ZelaProcessor.h"
+
+namespace
+{
+    constexpr double secondsToGather = 2.0;
+    constexpr double secondsToConsumeAtMost = 15.0;
+    constexpr int drainIntervalMs = 5;
+
+    bool isUsable (const zela::AlignResult& result) { return result.found && result.quality > 0; }
+}
+
+//==============================================================================
+void ZelaProcessor::startAlign()
+{
+    if (getAlignState() == zela::AlignState::listening)
+        return;
+
+    startGeneration.fetch_add (1);
+    alignProgress.store (0.0f);
+    alignState.store ((int) zela::AlignState::listening);
+    startRequested.store (true);
+    notify();
+}
+
+void ZelaProcessor::cancelAlign()
+{
+    capturing.store (false);
+    startRequested.store (false);
+
+    int expected = (int) zela::AlignState::listening;
+    alignState.compare_exchange_strong (expected, (int) zela::AlignState::idle);
+}
+
+void ZelaProcessor::undoAlign()
+{
+    if (! undoAvailable)
+        return;
+
+    setParameterFromPlain (zela::ParameterIds::delay, undoDelayMs);
+    setParameterFromPlain (zela::ParameterIds::polarity, undoPolarity ? 1.0f : 0.0f);
+    undoAvailable = false;
+    alignState.store ((int) zela::AlignState::idle);
+}
+
+//==============================================================================
+void ZelaProcessor::run()
+{
+    // Grown on the first drains of the first capture, then reused for the thread's whole life.
+    std::vector<float> track, reference;
+
+    while (! threadShouldExit())
+    {
+        if (startRequested.exchange (false))
+            beginCapture();
+
+        if (capturing.load())
+            drainCapture (track, reference);
+
+        wait (capturing.load() ? drainIntervalMs : -1);
+    }
+}
+
+void ZelaProcessor::beginCapture()
+{
+    capturing.store (false);
+    captureGeneration = startGeneration.load();
+    capture.discardAll();
+    estimator.reset (getBand());   // the band stays fixed for the whole capture
+    consumedSamples = 0.0;
+    capturing.store (true);
+}
+
+void ZelaProcessor::drainCapture (std::vector<float>& track, std::vector<float>& reference)
+{
+    const int available = capture.drainInto (track, reference);
+
+    if (available > 0)
+    {
+        estimator.push (track.data(), reference.data(), available);
+        alignProgress.store ((float) std::min (estimator.acceptedSeconds() / secondsToGather, 1.0));
+        consumedSamples += available;
+    }
+
+    if (estimator.acceptedSeconds() >= secondsToGather
+        || consumedSamples >= workingSampleRate.load() * secondsToConsumeAtMost)
+        finishCapture();
+}
+
+void ZelaProcessor::finishCapture()
+{
+    capturing.store (false);
+
+    if (getAlignState() != zela::AlignState::listening || startRequested.load())
+        return;   // cancelled or restarted meanwhile
+
+    {
+        const juce::ScopedLock lock (resultLock);
+        pendingResult = estimator.estimate();
+        pendingGeneration = captureGeneration;
+    }
+
+    triggerAsyncUpdate();
+}
+
+//==============================================================================
+void ZelaProcessor::handleAsyncUpdate()
+{
+    if (getAlignState() != zela::AlignState::listening)
+        return;
+
+    {
+        const juce::ScopedLock lock (resultLock);
+
+        if (pendingGeneration != startGeneration.load())
+            return;   // a result of a listen that was cancelled and started again
+
+        publishedResult = pendingResult;
+    }
+
+    if (! isUsable (publishedResult))
+    {
+        alignState.store ((int) zela::AlignState::noClearMatch);
+        return;
+    }
+
+    undoDelayMs = delayValue->load();
+    undoPolarity = isOn (polarityValue);
+    undoAvailable = true;
+
+    const double delayMs = publishedResult.delaySamples * 1000.0 / getWorkingSampleRate();
+    setParameterFromPlain (zela::ParameterIds::delay, (float) delayMs);
+    setParameterFromPlain (zela::ParameterIds::polarity, publishedResult.inverted ? 1.0f : 0.0f);
+
+    alignProgress.store (1.0f);
+    alignState.store ((int) zela::AlignState::applied);
+}

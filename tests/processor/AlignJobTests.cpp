@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "HostRecorder.h"
+#include "MessagePump.h"
+#include "ProcessorHarness.h"
+#include "TestSignals.h"
+
+using zela::AlignState;
+using zela::test::plainValue;
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int hostBlock = 512;
+
+    /** A track and a reference that lags it by `delay` samples (inverted when asked). */
+    struct Material
+    {
+        Material (double delay, bool inverted, double seconds = 4.0, unsigned seed = 1)
+        {
+            const zela::testing::NoiseSpec spec { rate, (int) (rate * seconds), 30.0, 20000.0, seed, 0.1 };
+            track = zela::testing::bandNoise (spec);
+            reference = zela::testing::bandNoise (spec, delay);
+
+            if (inverted)
+                zela::testing::scale (reference, -1.0f);
+        }
+
+        std::vector<float> track, reference;
+    };
+
+    class AlignJob : public ::testing::Test
+    {
+    protected:
+        ZelaProcessor& processor() { return *harness.processor; }
+
+        /** Plays the material from its start, 0.1 s at a time with the message thread running in
+            between, until the alignment stops listening, `seconds` have played or the progress
+            reaches `untilProgress`; then, unless stopped by the progress, waits for the result.
+            Returns the samples played. */
+        int play (const Material& material, double seconds = 4.0, float untilProgress = 2.0f)
+        {
+            const int total = std::min ((int) material.track.size(), (int) (seconds * rate));
+            const int chunk = (int) (rate * 0.1);
+            const auto listening = [this] { return processor().getAlignState() == AlignState::listening; };
+            int played = 0;
+
+            while (played < total && listening() && processor().getAlignProgress() < untilProgress)
+            {
+                processRange (material, played, std::min (chunk, total - played));
+                played += std::min (chunk, total - played);
+                zela::test::pumpMessages (5);
+            }
+
+            for (int i = 0; i < 200 && listening() && processor().getAlignProgress() < untilProgress; ++i)
+                zela::test::pumpMessages (10);
+
+            return played;
+        }
+
+        /** Processes samples start .. start + count of the material in host blocks. */
+        void processRange (const Material& material, int start, int count)
+        {
+            juce::MidiBuffer midi;
+
+            for (int offset = 0; offset < count; offset += hostBlock)
+            {
+                const int length = std::min (hostBlock, count - offset);
+                block.setSize (harness.totalChannels(), length, false, false, true);
+
+                for (int ch = 0; ch < harness.totalChannels(); ++ch)
+                    block.copyFrom (ch, 0, (ch < harness.mainChannels() ? material.track : material.reference).data() + start + offset, length);
+
+                processor().processBlock (block, midi);
+            }
+        }
+
+        /** One full alignment on the material; expects it to end applied. */
+        void align (const Material& material)
+        {
+            processor().startAlign();
+            play (material);
+            ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+        }
+
+        float delayMs()  { return plainValue (processor(), "delay"); }
+        float polarity() { return plainValue (processor(), "polarity"); }
+
+        zela::test::ProcessorHarness harness { rate, hostBlock };
+        juce::AudioBuffer<float> block { 4, hostBlock };
+    };
+}
+
+TEST_F (AlignJob, AKnownDelayIsFoundAndAppliedInsideGestures)
+{
+    const Material material (60.0, true);
+    zela::test::HostRecorder host;
+    processor().addListener (&host);
+
+    processor().startAlign();
+    EXPECT_EQ (processor().getAlignState(), AlignState::listening);
+    EXPECT_EQ (processor().getAlignProgress(), 0.0f);
+    play (material);
+    processor().removeListener (&host);
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    const auto result = processor().getLastAlignResult();
+    EXPECT_NEAR (result.delaySamples, 60.0, 0.05);
+    EXPECT_TRUE (result.inverted);
+    EXPECT_EQ (result.quality, 2);
+    EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
+    EXPECT_EQ (polarity(), 1.0f);
+    EXPECT_EQ (processor().getAlignProgress(), 1.0f);
+    EXPECT_TRUE (processor().canUndoAlign());
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin 0", "end 0", "begin 1", "end 1" }));
+}
+
+TEST_F (AlignJob, CancelAppliesNothing)
+{
+    const Material material (60.0, false);
+    processor().startAlign();
+    const int played = play (material, 4.0, 0.4f);
+    EXPECT_GE (processor().getAlignProgress(), 0.4f);
+
+    processor().cancelAlign();
+    EXPECT_EQ (processor().getAlignState(), AlignState::idle);
+
+    processRange (material, played, (int) material.track.size() - played);
+    zela::test::pumpMessages (50);
+
+    EXPECT_EQ (processor().getAlignState(), AlignState::idle);
+    EXPECT_EQ (delayMs(), 0.0f);
+    EXPECT_FALSE (processor().canUndoAlign());
+}
+
+TEST_F (AlignJob, StartWhileListeningIsIgnoredAndARestartBeginsAfresh)
+{
+    // A first listen hears a 100-sample delay; restarted, the second must hear only its own
+    // material (-37.3 samples, inverted), nothing left over in the ring or the estimator.
+    const Material first (100.0, false, 4.0, 7), second (-37.3, true);
+
+    processor().startAlign();
+    play (first, 4.0, 0.7f);
+    const float progress = processor().getAlignProgress();
+    EXPECT_GE (progress, 0.7f);
+
+    processor().startAlign();
+    EXPECT_EQ (processor().getAlignState(), AlignState::listening);
+    EXPECT_EQ (processor().getAlignProgress(), progress);
+
+    processor().cancelAlign();
+    processor().startAlign();
+    play (second);
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    EXPECT_NEAR (processor().getLastAlignResult().delaySamples, -37.3, 0.05);
+    EXPECT_TRUE (processor().getLastAlignResult().inverted);
+}
+
+TEST_F (AlignJob, TheBandIsFixedWhenListeningStarts)
+{
+    // Lows lag by -150 samples, everything above 400 Hz by +37.3.
+    zela::testing::NoiseSpec lows { rate, (int) (rate * 4), 20.0, 21600.0, 5, 0.2, 100.0 };
+    zela::testing::NoiseSpec highs { rate, (int) (rate * 4), 400.0, 21600.0, 6, 0.1 };
+    Material material (0.0, false);
+    material.track = zela::testing::bandNoise (lows);
+    zela::testing::mixInto (material.track, zela::testing::bandNoise (highs));
+    material.reference = zela::testing::bandNoise (lows, -150.0);
+    zela::testing::mixInto (material.reference, zela::testing::bandNoise (highs, 37.3));
+
+    processor().setBand (2);
+    processor().startAlign();
+    play (material, 4.0, 0.1f);   // progress shows that the capture (and its band) has begun
+    processor().setBand (1);
+    play (material);
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    EXPECT_NEAR (processor().getLastAlignResult().delaySamples, 37.3, 0.05);
+
+    align (material);
+    EXPECT_NEAR (processor().getLastAlignResult().delaySamples, -150.0, 1.0);
+}
+
+TEST_F (AlignJob, UndoRestoresTheValuesBeforeTheLastAlignmentOnce)
+{
+    harness.set ("delay", 0.5f);
+    align (Material (60.0, false));
+    align (Material (-37.3, true, 4.0, 3));
+    EXPECT_NEAR (delayMs(), -37.3f / 48.0f, 0.002f);
+    EXPECT_EQ (polarity(), 1.0f);
+
+    processor().undoAlign();
+    EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
+    EXPECT_EQ (polarity(), 0.0f);
+    EXPECT_EQ (processor().getAlignState(), AlignState::idle);
+    EXPECT_FALSE (processor().canUndoAlign());
+
+    processor().undoAlign();
+    EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
+}
+
+TEST_F (AlignJob, NoClearMatchChangesNothingAndKeepsTheOlderUndo)
+{
+    align (Material (60.0, false));
+
+    // An unrelated reference plays for fifteen seconds: no clear match, nothing touched.
+    Material unrelated (0.0, false, 15.5, 11);
+    unrelated.reference = Material (0.0, false, 15.5, 12).track;
+    processor().startAlign();
+    play (unrelated, 15.5);
+
+    EXPECT_EQ (processor().getAlignState(), AlignState::noClearMatch);
+    EXPECT_EQ (processor().getLastAlignResult().quality, 0);
+    EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
+    ASSERT_TRUE (processor().canUndoAlign());
+
+    processor().undoAlign();
+    EXPECT_EQ (delayMs(), 0.0f);
+}
+
+TEST_F (AlignJob, OneLoudSecondIsEstimatedOnceFifteenSecondsHavePlayed)
+{
+    Material material (-20.5, false, 16.0);
+    std::fill (material.reference.begin() + (int) rate, material.reference.end(), 0.0f);
+
+    processor().startAlign();
+    play (material, 14.5);
+    EXPECT_EQ (processor().getAlignState(), AlignState::listening);
+    EXPECT_NEAR (processor().getAlignProgress(), 0.5f, 0.05f);
+
+    processRange (material, (int) (14.5 * rate), (int) (0.6 * rate));
+    play (material, 0.0);   // just wait for the analysis and the result
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    EXPECT_NEAR (processor().getLastAlignResult().delaySamples, -20.5, 0.1);
+}
+
+TEST_F (AlignJob, PrepareToPlayWhileListeningReturnsToIdleAndRestartsTheThread)
+{
+    const Material material (60.0, false);
+    processor().startAlign();
+    processRange (material, 0, (int) rate);
+
+    processor().prepareToPlay (rate, hostBlock);
+    EXPECT_EQ (processor().getAlignState(), AlignState::idle);
+
+    align (material);
+    EXPECT_NEAR (processor().getLastAlignResult().delaySamples, 60.0, 0.05);
+}
+
+TEST_F (AlignJob, AStateLoadedWhileListeningLetsTheAlignmentFinishOnTop)
+{
+    ZelaProcessor other;
+    other.setParameterFromPlain ("delay", 3.0f);
+    other.setBand (1);
+    juce::MemoryBlock blob;
+    other.getStateInformation (blob);
+
+    const Material material (60.0, false);
+    processor().startAlign();
+    processRange (material, 0, (int) (0.5 * rate));
+    processor().setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (processor().getAlignState(), AlignState::listening);
+    play (material);
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
+    processor().undoAlign();
+    EXPECT_EQ (delayMs(), 3.0f);   // the undo record was taken from the loaded state
+}
+
+TEST_F (AlignJob, TheAudioCallbackAllocatesNothingWhileCapturing)
+{
+    const Material material (60.0, false);
+    processor().startAlign();
+    const int played = play (material, 4.0, 0.1f);   // the capture is running; the test's buffer is sized
+
+    zela::test::ScopedAllocationCounter counter;
+    processRange (material, played, 20 * hostBlock);
+    EXPECT_EQ (counter.count(), 0);
+}

@@ -1,0 +1,69 @@
+#include "TestSignals.h"
+
+#include "RadixTwoFft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace zela::testing
+{
+
+std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples)
+{
+    int order = 1;
+
+    while ((1 << order) < spec.length)
+        ++order;
+
+    const RadixTwoFft fft (order);
+    const int size = fft.getSize();
+    const double pi = 3.14159265358979323846;
+    std::vector<RadixTwoFft::Complex> spectrum ((size_t) size);
+    std::mt19937 random (spec.seed);
+    std::normal_distribution<double> gaussian;
+
+    for (int k = 1; k < size / 2; ++k)
+    {
+        const RadixTwoFft::Complex value { gaussian (random), gaussian (random) };
+        const double frequency = k * spec.sampleRate / size;
+        const double rollOff = spec.rollOffHz > 0.0 ? 1.0 / (1.0 + std::pow (frequency / spec.rollOffHz, 2.0)) : 1.0;
+
+        if (frequency < spec.lowHz || frequency > spec.highHz)
+            continue;
+
+        spectrum[(size_t) k] = value * rollOff * std::polar (1.0, -2.0 * pi * k * delaySamples / size);
+        spectrum[(size_t) (size - k)] = std::conj (spectrum[(size_t) k]);
+    }
+
+    fft.inverse (spectrum.data());
+
+    // The level is taken over the whole period, which a delay only rotates: a delayed copy keeps
+    // exactly the same gain.
+    double sumOfSquares = 0.0;
+
+    for (const auto& value : spectrum)
+        sumOfSquares += value.real() * value.real();
+
+    const double gain = spec.rms / std::sqrt (std::max (sumOfSquares / size, 1e-300));
+    std::vector<float> signal ((size_t) spec.length);
+
+    for (int i = 0; i < spec.length; ++i)
+        signal[(size_t) i] = (float) (spectrum[(size_t) i].real() * gain);
+
+    return signal;
+}
+
+void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        a[i] += gain * b[i];
+}
+
+void scale (std::vector<float>& signal, float gain)
+{
+    for (auto& x : signal)
+        x *= gain;
+}
+
+} // namespace zela::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+namespace zela::testing
+{
+
+/** What a band-limited noise signal is made of. The same seed always gives the same noise. */
+struct NoiseSpec
+{
+    double sampleRate = 48000.0;
+    int length = 48000 * 3;
+    double lowHz = 30.0;
+    double highHz = 20000.0;
+    unsigned seed = 1;
+    double rms = 0.1;
+    double rollOffHz = 0.0;   ///< when above 0, a second-order low-pass slope from here up
+};
+
+/**
+    Noise with a flat spectrum between lowHz and highHz (or one falling 12 dB per octave above rollOffHz), delayed by delaySamples (fractional and
+    negative delays allowed). The delay is applied as a phase shift of the whole signal's spectrum, so
+    a delayed copy is exact: noise (spec, d)[n] == noise (spec, 0)[n - d] for band-limited signals.
+*/
+std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples = 0.0);
+
+/** Adds b to a, sample by sample, scaled by gain. */
+void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain = 1.0f);
+
+/** Multiplies every sample by gain. */
+void scale (std::vector<float>& signal, float gain);
+
+} // namespace zela::testing
