@@ -1,5 +1,6 @@
 #include "ZelaProcessor.h"
 
+#include "ZelaEditor.h"
 #include "ZelaEmbed.h"
 
 namespace
@@ -258,7 +259,7 @@ void ZelaProcessor::setIHostApplication (Steinberg::FUnknown* host)
 
 juce::AudioProcessorEditor* ZelaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZelaEditor (*this);
 }
 
 //==============================================================================

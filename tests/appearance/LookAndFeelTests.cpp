@@ -1,4 +1,5 @@
 #include "AppearanceTest.h"
+#include "ImageChecks.h"
 
 #include "ButtonProperties.h"
 #include "Fonts.h"
@@ -20,59 +21,12 @@ juce::Image paintImage (int width, int height, const std::function<void (juce::G
 // Written four times enlarged into the build folder, for people to look at.
 void saveForReview (const juce::Image& image, const juce::String& name)
 {
-    const auto folder = juce::File (ZELA_REVIEW_IMAGE_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (
-        image.rescaled (image.getWidth() * 4, image.getHeight() * 4, juce::Graphics::lowResamplingQuality), out);
-}
-
-// The most opaque pixel: where a glyph covers its pixel completely.
-juce::Colour strongestPixel (const juce::Image& image, juce::Rectangle<int> area)
-{
-    juce::Colour best (0x00000000u);
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() > best.getAlpha())
-                best = image.getPixelAt (x, y);
-
-    return best;
+    saveReviewImage (image, juce::File (ZELA_REVIEW_IMAGE_DIR), name, 4);
 }
 
 juce::Colour strongestPixel (const juce::Image& image)
 {
-    return strongestPixel (image, image.getBounds());
-}
-
-// The pixel that differs most from an opaque background: where text covers it completely.
-juce::Colour mostDifferentPixel (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
-{
-    const auto distance = [&] (juce::Colour c) {
-        return std::abs (c.getRed() - background.getRed()) + std::abs (c.getGreen() - background.getGreen())
-             + std::abs (c.getBlue() - background.getBlue());
-    };
-    auto best = background;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (distance (image.getPixelAt (x, y)) > distance (best))
-                best = image.getPixelAt (x, y);
-
-    return best;
-}
-
-::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
-{
-    const auto differs = [&] (juce::uint8 a, juce::uint8 b) { return std::abs (int (a) - int (b)) > tolerance; };
-
-    if (differs (actual.getAlpha(), expected.getAlpha()) || differs (actual.getRed(), expected.getRed())
-        || differs (actual.getGreen(), expected.getGreen()) || differs (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
-
-    return ::testing::AssertionSuccess();
+    return ::strongestPixel (image, image.getBounds());
 }
 
 // The first run of painted pixels along a row: [start, end).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "PluginLoader.h"
+#include "TemporaryUserFolders.h"
 
 #include <cstdlib>
 
@@ -174,6 +175,19 @@ TEST_P (HostedPlugin, StateSavedByOneInstanceRestoresInAnother)
     EXPECT_NEAR (findParameter (*other, "Delay")->getValue(), 0.3f, 1e-4f);
     EXPECT_EQ (findParameter (*other, "Polarity")->getValue(), 1.0f);
     EXPECT_EQ (findParameter (*other, "A/B Original")->getValue(), 0.0f);
+}
+
+TEST_P (HostedPlugin, OpensThePluginWindow)
+{
+    TemporaryUserFolders folders; // the window reads the per-user settings
+    std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+    ASSERT_NE (window, nullptr);
+    window->addToDesktop (0);
+    window->setVisible (true);
+    zela::hosting::settle (*plugin);
+
+    EXPECT_EQ (window->getWidth(), 560);
+    EXPECT_EQ (window->getHeight(), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2),

@@ -2,6 +2,7 @@
 
 #include "AllocationCounter.h"
 #include "HostRecorder.h"
+#include "MaterialPlayer.h"
 #include "MessagePump.h"
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
@@ -14,66 +15,21 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int hostBlock = 512;
 
-    /** A track and a reference that lags it by `delay` samples (inverted when asked). */
-    struct Material
-    {
-        Material (double delay, bool inverted, double seconds = 4.0, unsigned seed = 1)
-        {
-            const zela::testing::NoiseSpec spec { rate, (int) (rate * seconds), 30.0, 20000.0, seed, 0.1 };
-            track = zela::testing::bandNoise (spec);
-            reference = zela::testing::bandNoise (spec, delay);
-
-            if (inverted)
-                zela::testing::scale (reference, -1.0f);
-        }
-
-        std::vector<float> track, reference;
-    };
+    using zela::test::Material;
 
     class AlignJob : public ::testing::Test
     {
     protected:
         ZelaProcessor& processor() { return *harness.processor; }
 
-        /** Plays the material from its start, 0.1 s at a time with the message thread running in
-            between, until the alignment stops listening, `seconds` have played or the progress
-            reaches `untilProgress`; then, unless stopped by the progress, waits for the result.
-            Returns the samples played. */
         int play (const Material& material, double seconds = 4.0, float untilProgress = 2.0f)
         {
-            const int total = std::min ((int) material.track.size(), (int) (seconds * rate));
-            const int chunk = (int) (rate * 0.1);
-            const auto listening = [this] { return processor().getAlignState() == AlignState::listening; };
-            int played = 0;
-
-            while (played < total && listening() && processor().getAlignProgress() < untilProgress)
-            {
-                processRange (material, played, std::min (chunk, total - played));
-                played += std::min (chunk, total - played);
-                zela::test::pumpMessages (5);
-            }
-
-            for (int i = 0; i < 200 && listening() && processor().getAlignProgress() < untilProgress; ++i)
-                zela::test::pumpMessages (10);
-
-            return played;
+            return player.play (material, seconds, untilProgress);
         }
 
-        /** Processes samples start .. start + count of the material in host blocks. */
         void processRange (const Material& material, int start, int count)
         {
-            juce::MidiBuffer midi;
-
-            for (int offset = 0; offset < count; offset += hostBlock)
-            {
-                const int length = std::min (hostBlock, count - offset);
-                block.setSize (harness.totalChannels(), length, false, false, true);
-
-                for (int ch = 0; ch < harness.totalChannels(); ++ch)
-                    block.copyFrom (ch, 0, (ch < harness.mainChannels() ? material.track : material.reference).data() + start + offset, length);
-
-                processor().processBlock (block, midi);
-            }
+            player.processRange (material, start, count);
         }
 
         /** One full alignment on the material; expects it to end applied. */
@@ -88,7 +44,7 @@ namespace
         float polarity() { return plainValue (processor(), "polarity"); }
 
         zela::test::ProcessorHarness harness { rate, hostBlock };
-        juce::AudioBuffer<float> block { 4, hostBlock };
+        zela::test::MaterialPlayer player { harness, hostBlock };
     };
 }
 

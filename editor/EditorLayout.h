@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The plug-in window's fixed logical canvas. Every rectangle is in the coordinates of the
+    window's content, which is always this size and is scaled uniformly to the window. */
+namespace layout
+{
+constexpr int canvasWidth = 560;
+constexpr int canvasHeight = 300;
+constexpr double aspectRatio = (double) canvasWidth / (double) canvasHeight;
+
+constexpr int minWidth = 448, minHeight = 240;
+constexpr int maxWidth = 1120, maxHeight = 600;
+
+inline const juce::Rectangle<int> headerArea { 0, 0, 560, 44 };
+inline const juce::Rectangle<int> delayArea { 16, 52, 180, 196 };
+inline const juce::Rectangle<int> alignArea { 212, 52, 176, 196 };
+inline const juce::Rectangle<int> meterArea { 404, 52, 140, 196 };
+inline const juce::Rectangle<int> footerArea { 0, 256, 560, 44 };
+
+/** What the poll repaints of the align panel: from the progress bar down to the panel's bottom,
+    so that the bar follows a listen smoothly. */
+inline const juce::Rectangle<int> alignRefreshArea { 212, 102, 176, 146 };
+} // namespace layout

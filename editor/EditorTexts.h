@@ -1,0 +1,78 @@
+#pragma once
+
+#include "TextPair.h"
+
+/** Every text of the plug-in window, in English and in Spanish. */
+namespace texts
+{
+// Pushed into the components when the language changes.
+inline constexpr TextPair samplesUnit { "samples", "muestras" };
+inline constexpr TextPair msUnit { "ms", "ms" };
+inline constexpr TextPair cmUnit { "cm", "cm" };
+inline constexpr TextPair polarityCaption { "\xc3\x98  POLARITY", "\xc3\x98  POLARIDAD" };
+inline constexpr TextPair undoCaption { "undo", "deshacer" };
+inline constexpr TextPair bandAll { "ALL", "TODO" };
+inline constexpr TextPair bandLows { "LOWS (< 250 Hz)", "GRAVES (< 250 Hz)" };
+inline constexpr TextPair bandMidsHighs { "MIDS-HIGHS (> 250 Hz)", "MEDIOS-AGUDOS (> 250 Hz)" };
+inline constexpr TextPair bandTip { "Which frequencies ALIGN looks at. For kick in/out, LOWS usually works best.",
+                                    "En qu\xc3\xa9 frecuencias mira ALINEAR. En bombo dentro/fuera suele ir mejor GRAVES." };
+inline constexpr TextPair trackCaption { "TRACK", "PISTA" };
+inline constexpr TextPair sumCaption { "SUM", "SUMA" };
+inline constexpr TextPair originalCaption { "ORIGINAL", "ORIGINAL" };
+inline constexpr TextPair correctedCaption { "CORRECTED", "CORREGIDO" };
+inline constexpr TextPair languageCaption { "EN", "ES" };
+inline constexpr TextPair languageTip { "Language: English (click for Spanish)", "Idioma: espa\xc3\xb1ol (pulsa para ingl\xc3\xa9s)" };
+inline constexpr TextPair tipsTip { "Turns the tips on or off", "Enciende o apaga las ayudas" };
+inline constexpr TextPair aboutTip { "About ZELA", "Acerca de ZELA" };
+inline constexpr TextPair valueFieldTip { "Drag up or down (Shift = fine). Double-click to type.",
+                                          "Arrastra arriba o abajo (Shift = fino). Doble clic para escribir." };
+inline constexpr TextPair alignTip { "With the song playing: listens for about 2 s and sets delay and polarity",
+                                     "Con la canci\xc3\xb3n sonando: escucha unos 2 s y fija retardo y polaridad" };
+
+// Set by the poll.
+inline constexpr TextPair alignCaption { "ALIGN", "ALINEAR" };
+inline constexpr TextPair cancelCaption { "CANCEL", "CANCELAR" };
+
+// Painted.
+inline constexpr TextPair name { "ZELA", "ZELA" };
+inline constexpr TextPair subtitle { "phase alignment", "alineaci\xc3\xb3n de fase" };
+inline constexpr TextPair listeningToSum { "LISTENING TO THE SUM", "ESCUCHANDO LA SUMA" };
+inline constexpr TextPair delayLabel { "DELAY", "RETARDO" };
+inline constexpr TextPair bandLabel { "BAND", "BANDA" };
+inline constexpr TextPair correlationLabel { "CORRELATION", "CORRELACI\xc3\x93N" };
+inline constexpr TextPair scaleMinus { "\xe2\x88\x92" "1", "\xe2\x88\x92" "1" };
+inline constexpr TextPair scaleZero { "0", "0" };
+inline constexpr TextPair scalePlus { "+1", "+1" };
+inline constexpr TextPair sumGainLabel { "SUM GAIN", "GANANCIA DE LA SUMA" };
+inline constexpr TextPair decibels { " dB", " dB" };
+inline constexpr TextPair noReading { "\xe2\x80\x94", "\xe2\x80\x94" };
+inline constexpr TextPair sumGainCaption { "corrected vs. original", "corregido frente a original" };
+inline constexpr TextPair connectHint { "Connect a reference to the sidechain and press play",
+                                        "Conecta una referencia al sidechain y dale al play" };
+inline constexpr TextPair listenLabel { "LISTEN", "ESCUCHA" };
+inline constexpr TextPair abLabel { "A/B", "A/B" };
+
+// The status line of the align panel.
+inline constexpr TextPair listening { "Listening\xe2\x80\xa6 keep the song playing", "Escuchando\xe2\x80\xa6 deja sonar la canci\xc3\xb3n" };
+inline constexpr TextPair noClearMatch { "No clear match: nothing was changed", "Sin coincidencia clara: no se ha cambiado nada" };
+inline constexpr TextPair polarityInverted { "\xc3\x98 inverted", "\xc3\x98 invertida" };
+inline constexpr TextPair polarityNormal { "\xc3\x98 normal", "\xc3\x98 normal" };
+inline constexpr TextPair highConfidence { "high confidence", "fiabilidad alta" };
+inline constexpr TextPair mediumConfidence { "medium confidence", "fiabilidad media" };
+
+// The About box.
+inline constexpr TextPair aboutTitle { "ZELA 1.2.1", "ZELA 1.2.1" };
+inline constexpr TextPair aboutBody {
+    "ZELA lines up the timing and polarity of a track with the reference on its sidechain. "
+    "Press ALIGN while the song plays: it listens for about two seconds, then sets the delay "
+    "and the polarity; undo puts back what was there before.\n\n"
+    "The delay can also be set by hand, in samples, milliseconds or centimetres. The correlation "
+    "meter and the sum gain compare the corrected track with the original, A/B plays the original, "
+    "and SUM adds the reference so that the sum can be judged by ear.",
+    "ZELA alinea el tiempo y la polaridad de una pista con la referencia de su sidechain. "
+    "Pulsa ALINEAR con la canci\xc3\xb3n sonando: escucha unos dos segundos y fija el retardo "
+    "y la polaridad; deshacer devuelve lo que hab\xc3\xad" "a antes.\n\n"
+    "El retardo tambi\xc3\xa9n se ajusta a mano, en muestras, milisegundos o cent\xc3\xadmetros. "
+    "El medidor de correlaci\xc3\xb3n y la ganancia de la suma comparan la pista corregida con la "
+    "original, A/B hace sonar la original y SUMA a\xc3\xb1" "ade la referencia para juzgar la suma de o\xc3\xad" "do." };
+} // namespace texts

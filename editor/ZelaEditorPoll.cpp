@@ -1,0 +1,68 @@
+// The window's poll: palette, tips switch, live state, delay fields and the align controls.
+
+#include "ZelaEditor.h"
+
+#include "EditorLayout.h"
+#include "EditorTexts.h"
+#include "Palette.h"
+#include "SettingsStore.h"
+
+namespace
+{
+constexpr float dimmedAlpha = 0.35f;
+
+float alphaFor (bool active)
+{
+    return active ? 1.0f : dimmedAlpha;
+}
+} // namespace
+
+void ZelaEditor::timerCallback()
+{
+    if (paletteGeneration.load() != seenPaletteGeneration)
+        refreshTheme();
+
+    tipsButton.setToggleState (settings.tipsEnabled(), juce::dontSendNotification);
+
+    const auto nowLive = processor.isReferencePresent() || processor.getAlignState() == zela::AlignState::listening;
+
+    if (nowLive != live)
+    {
+        live = nowLive;
+        repaint();
+    }
+
+    for (auto* field : { &samplesField, &msField, &cmField })
+        field->refresh();
+
+    syncAlignControls();
+
+    body.repaint (layout::headerArea);
+    body.repaint (layout::alignRefreshArea);
+    body.repaint (layout::meterArea);
+}
+
+// Each setter below leaves a component alone when the value is already in place, so a steady
+// state repaints nothing.
+void ZelaEditor::syncAlignControls()
+{
+    const auto listening = processor.getAlignState() == zela::AlignState::listening;
+
+    alignButton.setButtonText ((listening ? texts::cancelCaption : texts::alignCaption).text());
+    alignButton.setEnabled (live);
+    alignButton.setAlpha (alphaFor (live));
+
+    bandBox.setEnabled (live && ! listening);
+    bandBox.setAlpha (alphaFor (live));
+    bandBox.setSelectedId (processor.getBand() + 1, juce::dontSendNotification);
+
+    sumButton.setEnabled (live || processor.getListenSum());
+    sumButton.setAlpha (alphaFor (sumButton.isEnabled()));
+
+    (processor.getListenSum() ? sumButton : trackButton).setToggleState (true, juce::dontSendNotification);
+
+    const auto original = processor.parameters.getRawParameterValue (zela::ParameterIds::original)->load() > 0.5f;
+    (original ? originalButton : correctedButton).setToggleState (true, juce::dontSendNotification);
+
+    undoButton.setVisible (processor.canUndoAlign() && ! listening);
+}

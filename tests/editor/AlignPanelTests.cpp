@@ -1,0 +1,220 @@
+#include "WindowTest.h"
+
+#include "AlignResultText.h"
+#include "HostRecorder.h"
+#include "MaterialPlayer.h"
+#include "PointerDriver.h"
+
+using zela::AlignState;
+using zela::test::Material;
+
+class AlignPanelTest : public WindowTest
+{
+protected:
+    PointerDriver pointer() { return { *editor, window().body() }; }
+
+    void click (juce::Component& control) { pointer().click (control.getBounds().getCentre().toFloat()); }
+
+    /** A tenth of a second of a reference on the sidechain, so that the window comes alive. */
+    void connectReference()
+    {
+        player.processRange (material, 0, 4800);
+        editor->timerCallback();
+    }
+
+    float parameterValue (const char* id) { return processor().parameters.getRawParameterValue (id)->load(); }
+
+    const Material material { 60.0, false };
+    zela::test::MaterialPlayer player { harness, 512 };
+};
+
+TEST_F (AlignPanelTest, withoutAReferenceAlignBandAndSumAreDimmedAndInert)
+{
+    openWindow();
+    auto w = window();
+
+    for (juce::Component* control : { (juce::Component*) &w.alignButton(), (juce::Component*) &w.bandBox(),
+                                      (juce::Component*) &w.sumButton() })
+    {
+        EXPECT_FALSE (control->isEnabled());
+        EXPECT_NEAR (control->getAlpha(), 0.35f, 0.002f); // stored in eight bits
+    }
+
+    click (w.alignButton());
+    click (w.sumButton());
+    EXPECT_EQ (processor().getAlignState(), AlignState::idle);
+    EXPECT_FALSE (processor().getListenSum());
+
+    click (w.originalButton());
+    EXPECT_EQ (parameterValue ("original"), 1.0f);
+    click (w.correctedButton());
+    EXPECT_EQ (parameterValue ("original"), 0.0f);
+    click (w.polarityButton());
+    EXPECT_EQ (parameterValue ("polarity"), 1.0f);
+    EXPECT_FLOAT_EQ (w.trackButton().getAlpha(), 1.0f);
+}
+
+TEST_F (AlignPanelTest, alignTurnsIntoCancelAndCancelChangesNothing)
+{
+    openWindow();
+    auto w = window();
+    processor().setParameterFromPlain ("delay", 3.0f);
+    connectReference();
+    ASSERT_TRUE (w.alignButton().isEnabled());
+    EXPECT_TRUE (w.bandBox().isEnabled());
+
+    click (w.alignButton());
+    EXPECT_EQ (processor().getAlignState(), AlignState::listening);
+    EXPECT_EQ (w.alignButton().getButtonText(), "CANCEL");
+    EXPECT_EQ (editor->resultMessage(), juce::CharPointer_UTF8 ("Listening\xe2\x80\xa6 keep the song playing"));
+    EXPECT_FALSE (w.bandBox().isEnabled());
+    EXPECT_FLOAT_EQ (w.bandBox().getAlpha(), 1.0f);
+    EXPECT_FALSE (w.undoButton().isVisible());
+
+    click (w.alignButton());
+    EXPECT_EQ (processor().getAlignState(), AlignState::idle);
+    EXPECT_EQ (w.alignButton().getButtonText(), "ALIGN");
+    EXPECT_EQ (editor->resultMessage(), "");
+    EXPECT_EQ (parameterValue ("delay"), 3.0f);
+    EXPECT_TRUE (w.bandBox().isEnabled());
+}
+
+TEST_F (AlignPanelTest, anAlignmentShowsItsResultAndCanBeUndone)
+{
+    openWindow();
+    auto w = window();
+    connectReference();
+    EXPECT_FALSE (w.undoButton().isVisible());
+
+    click (w.alignButton());
+    player.play (material);
+    editor->timerCallback();
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    EXPECT_EQ (editor->resultMessage(), alignResultText (processor().getLastAlignResult(), 48000.0));
+    EXPECT_TRUE (editor->resultMessage().startsWith ("+1.25 ms"));
+    EXPECT_EQ (w.msField().getText(), "+1.250");
+    ASSERT_TRUE (w.undoButton().isVisible());
+
+    click (w.undoButton());
+    EXPECT_EQ (parameterValue ("delay"), 0.0f);
+    EXPECT_FALSE (w.undoButton().isVisible());
+    EXPECT_EQ (editor->resultMessage(), "");
+}
+
+struct ResultCase
+{
+    double delaySamples;
+    bool inverted;
+    int quality;
+    const char* english;
+    const char* spanish;
+};
+
+void PrintTo (const ResultCase& c, std::ostream* os)
+{
+    *os << c.delaySamples << " samples, quality " << c.quality << (c.inverted ? ", inverted" : "");
+}
+
+class ResultLineTest : public EditorTest, public ::testing::WithParamInterface<ResultCase>
+{
+};
+
+TEST_P (ResultLineTest, readsTheDelayInMsThePolarityAndTheConfidence)
+{
+    const auto& c = GetParam();
+    const zela::AlignResult result { true, c.delaySamples, c.inverted, c.quality, 10.0 };
+
+    setEnglish (true);
+    EXPECT_EQ (alignResultText (result, 48000.0), juce::CharPointer_UTF8 (c.english));
+    setEnglish (false);
+    EXPECT_EQ (alignResultText (result, 48000.0), juce::CharPointer_UTF8 (c.spanish));
+}
+
+INSTANTIATE_TEST_SUITE_P (Results, ResultLineTest, ::testing::Values (
+    ResultCase { 60.0, false, 2, "+1.25 ms  \xc2\xb7  \xc3\x98 normal\nhigh confidence",
+                 "+1,25 ms  \xc2\xb7  \xc3\x98 normal\nfiabilidad alta" },
+    ResultCase { -60.0, true, 1, "\xe2\x88\x92" "1.25 ms  \xc2\xb7  \xc3\x98 inverted\nmedium confidence",
+                 "\xe2\x88\x92" "1,25 ms  \xc2\xb7  \xc3\x98 invertida\nfiabilidad media" },
+    ResultCase { 0.1, false, 0, "0.00 ms  \xc2\xb7  \xc3\x98 normal\nmedium confidence",
+                 "0,00 ms  \xc2\xb7  \xc3\x98 normal\nfiabilidad media" }));
+
+TEST_F (AlignPanelTest, aListenWithoutAClearMatchSaysSoAndChangesNothing)
+{
+    Material unrelated (0.0, false, 15.5, 11);
+    unrelated.reference = Material (0.0, false, 15.5, 12).track;
+    openWindow();
+    player.processRange (unrelated, 0, 4800);
+    editor->timerCallback();
+
+    click (window().alignButton());
+    player.play (unrelated, 15.5);
+    editor->timerCallback();
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::noClearMatch);
+    EXPECT_EQ (editor->resultMessage(), "No clear match: nothing was changed");
+    EXPECT_EQ (parameterValue ("delay"), 0.0f);
+    EXPECT_EQ (window().alignButton().getButtonText(), "ALIGN");
+    EXPECT_TRUE (window().bandBox().isEnabled());
+}
+
+TEST_F (AlignPanelTest, theBandChoiceReachesTheProcessorAndComesBackInANewWindow)
+{
+    openWindow();
+    connectReference();
+
+    window().bandBox().setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (processor().getBand(), 1);
+
+    window().bandBox().setSelectedId (0, juce::sendNotificationSync); // no selection: ignored
+    EXPECT_EQ (processor().getBand(), 1);
+
+    openWindow();
+    EXPECT_EQ (window().bandBox().getSelectedId(), 2);
+    EXPECT_EQ (window().bandBox().getText(), "LOWS (< 250 Hz)");
+}
+
+TEST_F (AlignPanelTest, theListenAndABSelectorsFollowClicksAndTheHost)
+{
+    openWindow();
+    auto w = window();
+    connectReference();
+    zela::test::HostRecorder host;
+    processor().addListener (&host);
+
+    click (w.sumButton());
+    EXPECT_TRUE (processor().getListenSum());
+    EXPECT_FALSE (w.trackButton().getToggleState());
+    click (w.trackButton());
+    EXPECT_FALSE (processor().getListenSum());
+
+    click (w.originalButton());
+    EXPECT_EQ (parameterValue ("original"), 1.0f);
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin 2", "end 2" }));
+
+    processor().setParameterFromPlain ("original", 0.0f); // host automation
+    editor->timerCallback();
+    EXPECT_TRUE (w.correctedButton().getToggleState());
+    EXPECT_FALSE (w.originalButton().getToggleState());
+
+    processor().setListenSum (true); // another window chose SUM
+    editor->timerCallback();
+    EXPECT_TRUE (w.sumButton().getToggleState());
+    processor().removeListener (&host);
+}
+
+TEST_F (AlignPanelTest, sumStaysAvailableWhileSelectedEvenWithoutAReference)
+{
+    processor().setListenSum (true);
+    openWindow();
+    auto w = window();
+
+    EXPECT_TRUE (w.sumButton().isEnabled());
+    EXPECT_FLOAT_EQ (w.sumButton().getAlpha(), 1.0f);
+
+    click (w.trackButton());
+    EXPECT_FALSE (processor().getListenSum());
+    editor->timerCallback();
+    EXPECT_FALSE (w.sumButton().isEnabled());
+    EXPECT_NEAR (w.sumButton().getAlpha(), 0.35f, 0.002f);
+}

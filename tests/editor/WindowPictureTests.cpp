@@ -1,0 +1,186 @@
+// The window rendered in its main states, kept as PNG files in the build folder for people to
+// look at, with a few pixels checked in each.
+
+#include "WindowTest.h"
+
+#include "ImageChecks.h"
+#include "MaterialPlayer.h"
+
+using zela::AlignState;
+using zela::test::Material;
+
+namespace
+{
+constexpr int meterRow = 83;        // through the middle of the meter bar
+constexpr float meterCentre = 474.0f;
+constexpr float meterHalfWidth = 70.0f;
+} // namespace
+
+class WindowPictureTest : public WindowTest
+{
+protected:
+    /** Polls, renders the window at its size and saves it under the name. */
+    juce::Image picture (const juce::String& name)
+    {
+        editor->timerCallback();
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        saveReviewImage (image, juce::File (ZELA_REVIEW_IMAGE_DIR), "window-" + name, 1);
+        return image;
+    }
+
+    /** Plays a second of the material so that a reference is present and the meter has a reading. */
+    void playSecond (const Material& material)
+    {
+        player.processRange (material, 0, 48000);
+    }
+
+    void expectPanelBands (const juce::Image& image, float scale = 1.0f)
+    {
+        const auto at = [&] (float x, float y) { return image.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale)); };
+        EXPECT_TRUE (near (at (300, 4), currentPalette.panel, 0)) << "header";
+        EXPECT_TRUE (near (at (300, 296), currentPalette.panel, 0)) << "footer";
+        EXPECT_TRUE (near (at (300, 50), currentPalette.fondo, 0)) << "between the panels";
+    }
+
+    /** The meter bar spans the centre to the correlation's end, in the colour given. */
+    void expectMeterBar (const juce::Image& image, float correlation, juce::Colour colour)
+    {
+        const auto end = meterCentre + meterHalfWidth * juce::jlimit (-1.0f, 1.0f, correlation);
+        const auto inside = juce::roundToInt ((meterCentre + end) / 2.0f);
+        EXPECT_TRUE (near (image.getPixelAt (inside, meterRow), colour)) << "inside the bar at " << inside;
+
+        if (std::abs (correlation) < 0.9f)
+        {
+            const auto beyond = juce::roundToInt (end + (end > meterCentre ? 4.0f : -4.0f));
+            EXPECT_TRUE (near (image.getPixelAt (beyond, meterRow), currentPalette.placa)) << "beyond the bar at " << beyond;
+        }
+    }
+
+    zela::test::MaterialPlayer player { harness, 512 };
+};
+
+TEST_F (WindowPictureTest, noReference)
+{
+    openWindow();
+    const auto image = picture ("no-reference");
+
+    expectPanelBands (image);
+    const auto dimTrack = currentPalette.fondo.overlaidWith (currentPalette.placa.withAlpha (0.35f));
+    EXPECT_TRUE (near (image.getPixelAt (420, meterRow), dimTrack)) << "a dimmed meter with no bar";
+    EXPECT_TRUE (near (image.getPixelAt (530, meterRow), dimTrack));
+}
+
+TEST_F (WindowPictureTest, referencePresentOutOfPolarity)
+{
+    openWindow();
+    playSecond (Material (0.0, true));
+    const auto image = picture ("reference-present");
+
+    expectPanelBands (image);
+    ASSERT_LT (processor().getCorrelation(), -0.5f);
+    expectMeterBar (image, processor().getCorrelation(), aviso);
+}
+
+TEST_F (WindowPictureTest, listeningAtFortyPercent)
+{
+    const Material material (60.0, false);
+    openWindow();
+    playSecond (material);
+    processor().startAlign();
+    player.play (material, 4.0, 0.4f);
+    ASSERT_EQ (processor().getAlignState(), AlignState::listening);
+    const auto progress = processor().getAlignProgress();
+    EXPECT_NEAR (progress, 0.4f, 0.1f);
+
+    const auto image = picture ("listening");
+
+    expectPanelBands (image);
+    const auto barEnd = 212.0f + progress * 176.0f;
+    EXPECT_TRUE (near (image.getPixelAt (juce::roundToInt (barEnd) - 5, 104), currentPalette.acento));
+    EXPECT_TRUE (near (image.getPixelAt (juce::roundToInt (barEnd) + 5, 104), currentPalette.placa));
+}
+
+class AppliedPictureTest : public WindowPictureTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (AppliedPictureTest, applied)
+{
+    const auto english = GetParam();
+    const Material material (60.0, true);
+    setEnglish (english);
+    openWindow();
+    playSecond (material);
+    processor().startAlign();
+    player.play (material);
+    ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    player.processRange (material, 0, 48000); // the meter settles on the corrected track
+
+    const auto image = picture (english ? "applied-english" : "applied-spanish");
+
+    expectPanelBands (image);
+    EXPECT_GT (processor().getCorrelation(), 0.5f);
+    expectMeterBar (image, processor().getCorrelation(), currentPalette.acento);
+    EXPECT_TRUE (near (mostDifferentPixel (image, { 212, 170, 176, 40 }, currentPalette.fondo), currentPalette.texto, 8))
+        << "the result line";
+}
+
+INSTANTIATE_TEST_SUITE_P (Languages, AppliedPictureTest, ::testing::Values (true, false),
+                          [] (const ::testing::TestParamInfo<bool>& language) { return language.param ? "English" : "Spanish"; });
+
+TEST_F (WindowPictureTest, noClearMatch)
+{
+    Material unrelated (0.0, false, 15.5, 11);
+    unrelated.reference = Material (0.0, false, 15.5, 12).track;
+    openWindow();
+    playSecond (unrelated);
+    processor().startAlign();
+    player.play (unrelated, 15.5);
+    ASSERT_EQ (processor().getAlignState(), AlignState::noClearMatch);
+
+    const auto image = picture ("no-clear-match");
+
+    expectPanelBands (image);
+    EXPECT_TRUE (near (mostDifferentPixel (image, { 212, 170, 176, 40 }, currentPalette.fondo), aviso, 8))
+        << "the status line is in the warning colour";
+}
+
+TEST_F (WindowPictureTest, listeningToTheSum)
+{
+    openWindow();
+    playSecond (Material (0.0, false));
+    processor().setListenSum (true);
+
+    const auto image = picture ("listening-to-the-sum");
+
+    expectPanelBands (image);
+    EXPECT_TRUE (near (mostDifferentPixel (image, { 260, 0, 210, 44 }, currentPalette.panel), aviso, 8))
+        << "the header warning";
+    expectMeterBar (image, processor().getCorrelation(), currentPalette.acento);
+}
+
+TEST_F (WindowPictureTest, atOneAndAHalfTimesTheSize)
+{
+    openWindow().setSize (840, 450);
+    playSecond (Material (0.0, false));
+
+    const auto image = picture ("scaled");
+
+    ASSERT_EQ (image.getWidth(), 840);
+    expectPanelBands (image, 1.5f);
+    EXPECT_TRUE (near (image.getPixelAt (juce::roundToInt (500.0f * 1.5f), juce::roundToInt (meterRow * 1.5f)),
+                       currentPalette.acento)) << "the meter bar, scaled";
+}
+
+TEST_F (WindowPictureTest, aNewPaletteShowsWithinOneTick)
+{
+    openWindow();
+    auto palette = turquesaPalette;
+    palette.panel = juce::Colour (0xff503020u);
+    palette.fondo = juce::Colour (0xff102030u);
+
+    replaceCurrentPalette (palette);
+    const auto image = picture ("new-palette");
+
+    expectPanelBands (image);
+}

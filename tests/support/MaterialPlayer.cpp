@@ -1,0 +1,62 @@
+#include "MaterialPlayer.h"
+
+#include "MessagePump.h"
+#include "TestSignals.h"
+
+namespace zela::test
+{
+
+Material::Material (double delay, bool inverted, double seconds, unsigned seed, double sampleRate)
+{
+    const zela::testing::NoiseSpec spec { sampleRate, (int) (sampleRate * seconds), 30.0, 20000.0, seed, 0.1 };
+    track = zela::testing::bandNoise (spec);
+    reference = zela::testing::bandNoise (spec, delay);
+
+    if (inverted)
+        zela::testing::scale (reference, -1.0f);
+}
+
+MaterialPlayer::MaterialPlayer (ProcessorHarness& harnessToUse, int hostBlockSize)
+    : harness (harnessToUse), hostBlock (hostBlockSize), block (4, hostBlockSize)
+{
+}
+
+int MaterialPlayer::play (const Material& material, double seconds, float untilProgress)
+{
+    auto& processor = *harness.processor;
+    const auto rate = processor.getWorkingSampleRate();
+    const int total = std::min ((int) material.track.size(), (int) (seconds * rate));
+    const int chunk = (int) (rate * 0.1);
+    const auto listening = [&processor] { return processor.getAlignState() == AlignState::listening; };
+    int played = 0;
+
+    while (played < total && listening() && processor.getAlignProgress() < untilProgress)
+    {
+        processRange (material, played, std::min (chunk, total - played));
+        played += std::min (chunk, total - played);
+        pumpMessages (5);
+    }
+
+    for (int i = 0; i < 200 && listening() && processor.getAlignProgress() < untilProgress; ++i)
+        pumpMessages (10);
+
+    return played;
+}
+
+void MaterialPlayer::processRange (const Material& material, int start, int count)
+{
+    juce::MidiBuffer midi;
+
+    for (int offset = 0; offset < count; offset += hostBlock)
+    {
+        const int length = std::min (hostBlock, count - offset);
+        block.setSize (harness.totalChannels(), length, false, false, true);
+
+        for (int ch = 0; ch < harness.totalChannels(); ++ch)
+            block.copyFrom (ch, 0, (ch < harness.mainChannels() ? material.track : material.reference).data() + start + offset, length);
+
+        harness.processor->processBlock (block, midi);
+    }
+}
+
+} // namespace zela::test

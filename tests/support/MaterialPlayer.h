@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ProcessorHarness.h"
+
+#include <vector>
+
+namespace zela::test
+{
+
+/** A track and a reference that lags it by `delay` samples (inverted when asked): band noise. */
+struct Material
+{
+    Material (double delay, bool inverted, double seconds = 4.0, unsigned seed = 1, double sampleRate = 48000.0);
+
+    std::vector<float> track, reference;
+};
+
+/** Plays material into a harness's processor in host blocks, as a host plays a song. */
+class MaterialPlayer
+{
+public:
+    MaterialPlayer (ProcessorHarness& harness, int hostBlock);
+
+    /** Plays the material from its start, 0.1 s at a time with the message thread running in
+        between, until the alignment stops listening, `seconds` have played or the progress
+        reaches `untilProgress`; then, unless stopped by the progress, waits for the result.
+        Returns the samples played. */
+    int play (const Material& material, double seconds = 4.0, float untilProgress = 2.0f);
+
+    /** Processes samples start .. start + count of the material in host blocks; allocates
+        nothing once a block of the host size has been processed. */
+    void processRange (const Material& material, int start, int count);
+
+private:
+    ProcessorHarness& harness;
+    const int hostBlock;
+    juce::AudioBuffer<float> block;
+};
+
+} // namespace zela::test
