@@ -1,5 +1,6 @@
 #include "DrawInfoRecord.h"
 #include "StandInBitmap.h"
+#include "ImageChecks.h"
 #include "TemporaryUserFolders.h"
 
 #include "FirstFitting.h"
@@ -157,48 +158,31 @@ protected:
         return send (message, 0, record);
     }
 
-    // The picture pixel that differs most from the background within an area.
-    static juce::Colour mostDifferent (const standin::StandInBitmap& bitmap, juce::Rectangle<int> area, juce::Colour background)
+    // What the bitmap shows, as an image.
+    static juce::Image pictureOf (const standin::StandInBitmap& bitmap)
     {
-        const auto distance = [&] (juce::Colour c) {
-            return std::abs (c.getRed() - background.getRed()) + std::abs (c.getGreen() - background.getGreen())
-                 + std::abs (c.getBlue() - background.getBlue());
-        };
-        auto best = background;
+        juce::Image image (juce::Image::ARGB, bitmap.width(), bitmap.height(), false);
 
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (const auto c = juce::Colour (bitmap.pixel (x, y)); distance (c) > distance (best))
-                    best = c;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                image.setPixelAt (x, y, juce::Colour (bitmap.pixel (x, y)));
 
-        return best;
+        return image;
     }
 
-    static bool contains (const standin::StandInBitmap& bitmap, juce::Rectangle<int> area, juce::Colour colour)
+    static bool contains (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
     {
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                if (near (juce::Colour (bitmap.pixel (x, y)), colour))
+                if (near (image.getPixelAt (x, y), colour))
                     return true;
 
         return false;
     }
 
-    static ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected)
+    static void saveForReview (const standin::StandInBitmap& bitmap, const juce::String& name)
     {
-        const auto close = [] (juce::uint8 a, juce::uint8 b) { return std::abs (int (a) - int (b)) <= 3; };
-
-        if (close (actual.getRed(), expected.getRed()) && close (actual.getGreen(), expected.getGreen())
-            && close (actual.getBlue(), expected.getBlue()) && close (actual.getAlpha(), expected.getAlpha()))
-            return ::testing::AssertionSuccess();
-
-        return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
-    }
-
-    static void saveForReview (const standin::StandInBitmap& bitmap, const std::string& name)
-    {
-        juce::File (ZELA_REVIEW_IMAGE_DIR).createDirectory();
-        bitmap.writePng (std::string (ZELA_REVIEW_IMAGE_DIR) + "/" + name + ".png");
+        saveReviewImage (pictureOf (bitmap), juce::File (ZELA_REVIEW_IMAGE_DIR), name, 2);
     }
 
     TemporaryUserFolders folders;
@@ -217,18 +201,18 @@ TEST_F (PanelPainting, NumberTurnsToLabelColourWhileOriginalPlays)
     processor.setParameterFromPlain ("delay", 1.0f);
 
     ASSERT_EQ (paint (bitmap), 1);
-    EXPECT_TRUE (near (mostDifferent (bitmap, numberArea, currentPalette.placa), currentPalette.texto));
+    EXPECT_TRUE (near (mostDifferentPixel (pictureOf (bitmap), numberArea, currentPalette.placa), currentPalette.texto));
 
     processor.setParameterFromPlain ("original", 1.0f);
     ASSERT_EQ (paint (bitmap), 1);
-    EXPECT_TRUE (near (mostDifferent (bitmap, numberArea, currentPalette.placa), currentPalette.rotulos));
+    EXPECT_TRUE (near (mostDifferentPixel (pictureOf (bitmap), numberArea, currentPalette.placa), currentPalette.rotulos));
     saveForReview (bitmap, "panel-original-en");
 }
 
 TEST_F (PanelPainting, PolarityDotLightsInAccentWhenInverted)
 {
     standin::StandInBitmap bitmap (200, 60, 200);
-    const auto lit = [&] { return contains (bitmap, buttonArea, currentPalette.acento); };
+    const auto lit = [&] { return contains (pictureOf (bitmap), buttonArea, currentPalette.acento); };
 
     ASSERT_EQ (paint (bitmap), 1);
     EXPECT_FALSE (lit());
@@ -324,7 +308,7 @@ TEST_F (PanelPainting, PaintsEveryShapeInBothLanguages)
             standin::StandInBitmap bitmap (width, height, width);
             ASSERT_EQ (paint (bitmap), 1);
             EXPECT_TRUE (bitmap.outsideUntouched());
-            saveForReview (bitmap, std::string ("panel-") + name + (english ? "-en" : "-es"));
+            saveForReview (bitmap, juce::String ("panel-") + name + (english ? "-en" : "-es"));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "NamedCase.h"
 #include "PanelLayout.h"
 #include "ZelaEmbed.h"
 #include "ZelaProcessor.h"
@@ -13,9 +14,8 @@ using Rect = juce::Rectangle<float>;
 // rectangles below do not depend on the machine's fonts.
 constexpr float polarityLabelWidth = 26.0f;
 
-struct LayoutCase
+struct LayoutCase : NamedCase
 {
-    const char* name;
     float width, height;
     PanelMode mode;
     float zoom;
@@ -23,31 +23,26 @@ struct LayoutCase
     Rect valueBox, caption, infoLine1, infoLine2, button;
 };
 
-std::ostream& operator<< (std::ostream& out, const LayoutCase& c)
-{
-    return out << c.name;
-}
-
 const LayoutCase layoutCases[] {
-    { "strip200x30", 200, 30, PanelMode::strip, 1, true,
+    { { "strip200x30" }, 200, 30, PanelMode::strip, 1, true,
       { 4, 4, 100, 22 }, {}, { 110, 3, 53, 12 }, { 110, 15, 53, 12 }, { 166, 5, 30, 20 } },
-    { "wide200x100", 200, 100, PanelMode::wide, 1, false,
+    { { "wide200x100" }, 200, 100, PanelMode::wide, 1, false,
       { 5, 35, 100, 30 }, { 111, 22, 84, 12 }, { 111, 34, 84, 20 }, { 144, 57.5f, 51, 20 }, { 111, 57.5f, 30, 20 } },
-    { "tall100x120", 100, 120, PanelMode::tall, 1, true,
+    { { "tall100x120" }, 100, 120, PanelMode::tall, 1, true,
       { 5, 40, 90, 20 }, { 5, 27, 90, 11 }, { 5, 63, 90, 13 }, {}, { 15, 79, 70, 14 } },
-    { "wide60x40", 60, 40, PanelMode::wide, 1, false,
+    { { "wide60x40" }, 60, 40, PanelMode::wide, 1, false,
       { 5, 5, 14, 30 }, {}, { 25, 4, 30, 16 }, {}, { 25, 20, 30, 16 } },
-    { "tall59x40", 59, 40, PanelMode::tall, 1, true,
+    { { "tall59x40" }, 59, 40, PanelMode::tall, 1, true,
       { 5, 18, 49, 12 }, { 5, 5, 49, 11 }, { 5, 33, 49, 2 }, {}, { 5, 28, 49, 14 } },
     // No room for the button beside the text: the centimetre line over the button, no samples line.
-    { "strip60x39", 60, 39, PanelMode::strip, 1, true,
+    { { "strip60x39" }, 60, 39, PanelMode::strip, 1, true,
       { 4, 8.5f, 16, 22 }, {}, { 26, 3, 30, 16.5f }, {}, { 26, 19.5f, 30, 16.5f } },
     // The 240 x 64 arrangement, magnified twice about the area's corner (1, 1).
-    { "wide482x130", 482, 130, PanelMode::wide, 2, false,
+    { { "wide482x130" }, 482, 130, PanelMode::wide, 2, false,
       { 9, 35, 200, 60 }, { 221, 9, 252, 24 }, { 221, 33, 252, 40 }, { 287, 80, 186, 40 }, { 221, 80, 60, 40 } },
-    { "tall222x400", 222, 400, PanelMode::tall, 2, false,
+    { { "tall222x400" }, 222, 400, PanelMode::tall, 2, false,
       { 9, 136, 204, 52 }, { 9, 104, 204, 28 }, { 9, 194, 204, 32 }, { 9, 226, 204, 28 }, { 41, 260, 140, 36 } },
-    { "strip1000x30", 1000, 30, PanelMode::strip, 1, true,
+    { { "strip1000x30" }, 1000, 30, PanelMode::strip, 1, true,
       { 4, 4, 100, 22 }, {}, { 110, 3, 853, 12 }, { 110, 15, 853, 12 }, { 966, 5, 30, 20 } },
 };
 
@@ -97,8 +92,7 @@ TEST_P (PanelLayoutTest, MeasuredLabelKeepsModeAndZoom)
     EXPECT_FLOAT_EQ (l.zoom, c.zoom);
 }
 
-INSTANTIATE_TEST_SUITE_P (Panels, PanelLayoutTest, ::testing::ValuesIn (layoutCases),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (Panels, PanelLayoutTest, ::testing::ValuesIn (layoutCases), byName);
 
 // A generic view: three buttons without a minimum width share the row while their labels fit.
 TEST (PanelLayoutButtons, RowHoldsAsManyButtonsAsTheirLabelsFit)

@@ -6,6 +6,7 @@
 #include "PluginInstance.h"
 #include "StandInBitmap.h"
 #include "HeldShift.h"
+#include "NamedCase.h"
 #include "XDisplay.h"
 #include "TemporaryUserFolders.h"
 
@@ -172,19 +173,13 @@ TEST_F (StandInReaper, AnswersSupportAndSizeHintsAndIgnoresUnknownMessages)
 }
 
 //==============================================================================
-struct ScaleCase
+struct ScaleCase : NamedCase
 {
-    const char* name;
     int width, height, rowSpan;
     bool flipped;
     int advisoryScale, dpi;
     float scale;
 };
-
-std::ostream& operator<< (std::ostream& out, const ScaleCase& c)
-{
-    return out << c.name;
-}
 
 class PanelScales : public StandInReaper, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -208,13 +203,12 @@ TEST_P (PanelScales, PaintsTheSamePanelAtEveryScale)
 }
 
 INSTANTIATE_TEST_SUITE_P (StandInReaper, PanelScales, ::testing::Values (
-    ScaleCase { "dpi256", 200, 60, 200, false, 0, 256, 1.0f },
-    ScaleCase { "noScale", 200, 60, 200, false, 0, 0, 1.0f },
-    ScaleCase { "dpi384", 300, 90, 300, false, 0, 384, 1.5f },
-    ScaleCase { "dpi384Flipped", 300, 90, 300, true, 0, 384, 1.5f },
-    ScaleCase { "advisory512OverDpi256", 400, 120, 400, false, 512, 256, 2.0f },
-    ScaleCase { "advisory384WideRows", 300, 90, 317, true, 384, 0, 1.5f }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+    ScaleCase { { "dpi256" }, 200, 60, 200, false, 0, 256, 1.0f },
+    ScaleCase { { "noScale" }, 200, 60, 200, false, 0, 0, 1.0f },
+    ScaleCase { { "dpi384" }, 300, 90, 300, false, 0, 384, 1.5f },
+    ScaleCase { { "dpi384Flipped" }, 300, 90, 300, true, 0, 384, 1.5f },
+    ScaleCase { { "advisory512OverDpi256" }, 400, 120, 400, false, 512, 256, 2.0f },
+    ScaleCase { { "advisory384WideRows" }, 300, 90, 317, true, 384, 0, 1.5f }), byName);
 
 TEST_F (StandInReaper, FlippedBitmapGetsTheFirstRowLast)
 {
@@ -298,18 +292,12 @@ TEST_F (StandInReaper, ReleaseOrDestroyEndsTheDragOnce)
     EXPECT_DOUBLE_EQ (zela.parameter (delay), zeroDelay);
 }
 
-struct WheelCase
+struct WheelCase : NamedCase
 {
-    const char* name;
     int amount;
     bool shift;
     double expected;
 };
-
-std::ostream& operator<< (std::ostream& out, const WheelCase& c)
-{
-    return out << c.name;
-}
 
 class Wheel : public StandInReaper, public ::testing::WithParamInterface<WheelCase> {};
 
@@ -325,13 +313,12 @@ TEST_P (Wheel, StepsTheDelayOverTheNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P (StandInReaper, Wheel, ::testing::Values (
-    WheelCase { "notchUp", 120, false, zeroDelay + 0.1 * oneMillisecond },
-    WheelCase { "notchDown", -120, false, zeroDelay - 0.1 * oneMillisecond },
-    WheelCase { "fineNotch", 120, true, zeroDelay + 0.01 * oneMillisecond },
-    WheelCase { "halfNotch", 60, false, zeroDelay + 0.05 * oneMillisecond },
-    WheelCase { "farUp", INT_MAX, false, 1.0 },
-    WheelCase { "farDown", INT_MIN, false, 0.0 }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+    WheelCase { { "notchUp" }, 120, false, zeroDelay + 0.1 * oneMillisecond },
+    WheelCase { { "notchDown" }, -120, false, zeroDelay - 0.1 * oneMillisecond },
+    WheelCase { { "fineNotch" }, 120, true, zeroDelay + 0.01 * oneMillisecond },
+    WheelCase { { "halfNotch" }, 60, false, zeroDelay + 0.05 * oneMillisecond },
+    WheelCase { { "farUp" }, INT_MAX, false, 1.0 },
+    WheelCase { { "farDown" }, INT_MIN, false, 0.0 }), byName);
 
 TEST_F (StandInReaper, WheelElsewhereOrWithoutMovementDoesNothing)
 {
@@ -480,16 +467,10 @@ TEST (StandInReaperHost, WithoutReapersExtensionAClickOpensNothing)
 }
 
 //==============================================================================
-struct BadBitmap
+struct BadBitmap : NamedCase
 {
-    const char* name;
     std::function<void (StandInBitmap&)> spoil;
 };
-
-std::ostream& operator<< (std::ostream& out, const BadBitmap& b)
-{
-    return out << b.name;
-}
 
 class UntrustedBitmaps : public StandInReaper, public ::testing::WithParamInterface<BadBitmap> {};
 
@@ -505,16 +486,15 @@ TEST_P (UntrustedBitmaps, AreRefusedWithoutATouch)
 }
 
 INSTANTIATE_TEST_SUITE_P (StandInReaper, UntrustedBitmaps, ::testing::Values (
-    BadBitmap { "noPixels", [] (StandInBitmap& b) { b.claimNoPixels(); } },
-    BadBitmap { "zeroWidth", [] (StandInBitmap& b) { b.claimSize (0, 32); } },
-    BadBitmap { "negativeHeight", [] (StandInBitmap& b) { b.claimSize (64, -32); } },
-    BadBitmap { "wideBeyondAnyPanel", [] (StandInBitmap& b) { b.claimSize (8193, 32); } },
-    BadBitmap { "tallBeyondAnyPanel", [] (StandInBitmap& b) { b.claimSize (64, 100000); } },
-    BadBitmap { "hugeBoth", [] (StandInBitmap& b) { b.claimSize (INT_MAX, INT_MAX); } },
-    BadBitmap { "rowsShorterThanWidth", [] (StandInBitmap& b) { b.claimRowSpan (63); } },
-    BadBitmap { "negativeRows", [] (StandInBitmap& b) { b.claimRowSpan (-64); } },
-    BadBitmap { "absurdRows", [] (StandInBitmap& b) { b.claimRowSpan (INT_MAX); } }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+    BadBitmap { { "noPixels" }, [] (StandInBitmap& b) { b.claimNoPixels(); } },
+    BadBitmap { { "zeroWidth" }, [] (StandInBitmap& b) { b.claimSize (0, 32); } },
+    BadBitmap { { "negativeHeight" }, [] (StandInBitmap& b) { b.claimSize (64, -32); } },
+    BadBitmap { { "wideBeyondAnyPanel" }, [] (StandInBitmap& b) { b.claimSize (8193, 32); } },
+    BadBitmap { { "tallBeyondAnyPanel" }, [] (StandInBitmap& b) { b.claimSize (64, 100000); } },
+    BadBitmap { { "hugeBoth" }, [] (StandInBitmap& b) { b.claimSize (INT_MAX, INT_MAX); } },
+    BadBitmap { { "rowsShorterThanWidth" }, [] (StandInBitmap& b) { b.claimRowSpan (63); } },
+    BadBitmap { { "negativeRows" }, [] (StandInBitmap& b) { b.claimRowSpan (-64); } },
+    BadBitmap { { "absurdRows" }, [] (StandInBitmap& b) { b.claimRowSpan (INT_MAX); } }), byName);
 
 TEST_F (StandInReaper, PaintWithoutBitmapOrRecordDrawsNothing)
 {

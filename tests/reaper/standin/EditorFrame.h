@@ -6,11 +6,6 @@
 #include <utility>
 #include <vector>
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-#endif
-
 namespace standin
 {
 /**
@@ -60,7 +55,3 @@ private:
     std::vector<Timer> timers;
 };
 } // namespace standin
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
-#endif

@@ -4,11 +4,6 @@
 
 #include <vector>
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-#endif
-
 namespace standin
 {
 /** The component handler of the stand-in: it records every parameter edit the plug-in reports. */
@@ -44,7 +39,3 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 };
 } // namespace standin
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
-#endif

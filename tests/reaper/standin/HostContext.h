@@ -5,11 +5,6 @@
 
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-#endif
-
 namespace standin
 {
 /** The host context REAPER gives one effect: the VST3 host application, and, unless told
@@ -37,7 +32,3 @@ private:
     bool answersAsReaper;
 };
 } // namespace standin
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
-#endif

@@ -9,11 +9,6 @@
 
 #include <cstdint>
 
-#if defined (__GNUC__)
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-#endif
-
 namespace standin
 {
 /** The identifiers as REAPER on Linux builds them: each 32-bit word's bytes, most significant first. */
@@ -67,7 +62,3 @@ constexpr int drawingScaleId = 0x2003;
 /** Effects of a track's input chain are numbered from here. */
 constexpr int inputChainBase = 0x1000000;
 } // namespace standin
-
-#if defined (__GNUC__)
- #pragma GCC diagnostic pop
-#endif
