@@ -13,15 +13,15 @@ ZelaEmbed::ZelaEmbed (ZelaProcessor& zelaProcessor)
 
 gratis::ViewSpec ZelaEmbed::describeView()
 {
-    gratis::ViewSpec spec;
-    spec.squareValue = false;
-    spec.valueBoxIsButton = true;
-    spec.buttonCount = 1;
-    spec.secondLine = true;
-    spec.minButtonWidth = 30.0f;
-    spec.maxValueWidth = 100.0f;
-    spec.valueWidthFraction = 0.55f;
-    return spec;
+    gratis::ViewSpec description;
+    description.squareValue = false;
+    description.valueBoxIsButton = true;
+    description.buttonCount = 1;
+    description.secondLine = true;
+    description.minButtonWidth = 30.0f;
+    description.maxValueWidth = 100.0f;
+    description.valueWidthFraction = 0.55f;
+    return description;
 }
 
 juce::String ZelaEmbed::stateSignature()

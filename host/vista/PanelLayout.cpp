@@ -62,8 +62,10 @@ TallRows tallRows (float innerHeight, bool secondLine)
 }
 } // namespace
 
-PanelLayout::PanelLayout (const ViewSpec& specIn, NominalWidth nominalWidthIn)
-    : spec (specIn), nominalWidth (std::move (nominalWidthIn)), buttonCount (juce::jlimit (0, 3, specIn.buttonCount))
+PanelLayout::PanelLayout (const ViewSpec& descriptionIn, NominalWidth nominalWidthIn)
+    : description (descriptionIn),
+      nominalWidth (std::move (nominalWidthIn)),
+      buttonCount (juce::jlimit (0, 3, descriptionIn.buttonCount))
 {
 }
 
@@ -99,7 +101,7 @@ ViewLayout PanelLayout::layOut (PanelMode mode, Rect area) const
 void PanelLayout::layOutTall (ViewLayout& layout, Rect area) const
 {
     const auto inner = inset (area, 4.0f, 4.0f);
-    const auto rows = tallRows (inner.getHeight(), spec.secondLine);
+    const auto rows = tallRows (inner.getHeight(), description.secondLine);
     const auto n = rows.roomy ? buttonCount : std::min (buttonCount, 1);
     const auto needed = (rows.button + 3.0f) * (float) n + rows.line2 + rows.line1;
 
@@ -107,7 +109,7 @@ void PanelLayout::layOutTall (ViewLayout& layout, Rect area) const
     layout.caption = inner.withHeight (rows.caption);
     auto rest = inner.withTrimmedTop (rows.caption);
 
-    if (! spec.squareValue)
+    if (! description.squareValue)
     {
         const auto valueHeight = rows.roomy ? 26.0f : juce::jlimit (12.0f, 20.0f, inner.getHeight() - needed - 16.0f);
         const auto total = rows.nominalCaption + 5.0f + valueHeight + needed;
@@ -149,15 +151,16 @@ void PanelLayout::layOutBeside (ViewLayout& layout, Rect area) const
     const auto inner = strip ? inset (area, 3.0f, 2.0f) : inset (area, 4.0f, 3.0f);
     const auto width = inner.getWidth();
     const auto height = inner.getHeight();
-    const auto firstButton = buttonCount >= 1 ? std::max (nominalWidth (0), spec.minButtonWidth) : 0.0f;
+    const auto firstButton = buttonCount >= 1 ? std::max (nominalWidth (0), description.minButtonWidth) : 0.0f;
 
     layout.compact = strip;
     float valueWidth, valueHeight;
 
-    if (! spec.squareValue)
+    if (! description.squareValue)
     {
-        const auto cap = spec.maxValueWidth > 0.0f ? spec.maxValueWidth : (strip ? 64.0f : 76.0f);
-        valueWidth = std::max (std::min (width - 6.0f - firstButton, std::min (spec.valueWidthFraction * width, cap)), 12.0f);
+        const auto cap = description.maxValueWidth > 0.0f ? description.maxValueWidth : (strip ? 64.0f : 76.0f);
+        const auto share = std::min (description.valueWidthFraction * width, cap);
+        valueWidth = std::max (std::min (width - 6.0f - firstButton, share), 12.0f);
         valueHeight = std::min (strip ? 22.0f : 30.0f, height);
     }
     else
@@ -185,7 +188,7 @@ void PanelLayout::layOutBeside (ViewLayout& layout, Rect area) const
 
 void PanelLayout::layOutStripRight (ViewLayout& layout, Rect right) const
 {
-    const auto minimum = spec.minButtonWidth > 0.0f ? spec.minButtonWidth : 32.0f;
+    const auto minimum = description.minButtonWidth > 0.0f ? description.minButtonWidth : 32.0f;
     std::array<float, 3> widths {};
     float sum = 0.0f;
     int accepted = 0;
@@ -214,10 +217,11 @@ void PanelLayout::layOutStripRight (ViewLayout& layout, Rect right) const
     {
         buttonPart.removeFromLeft (3.0f);
         const auto slot = buttonPart.removeFromLeft (widths[(size_t) i]);
-        layout.buttons[(size_t) i] = { slot.getX(), right.getY() + 2.0f, slot.getWidth(), std::max (right.getHeight() - 4.0f, 0.0f) };
+        layout.buttons[(size_t) i] = { slot.getX(), right.getY() + 2.0f,
+                                       slot.getWidth(), std::max (right.getHeight() - 4.0f, 0.0f) };
     }
 
-    if (spec.secondLine)
+    if (description.secondLine)
     {
         layout.infoLine1 = right.removeFromTop (right.getHeight() / 2.0f);
         layout.infoLine2 = right;
@@ -247,8 +251,8 @@ void PanelLayout::layOutWideRight (ViewLayout& layout, Rect right) const
 
 float PanelLayout::slotWidth (int count, Rect row) const
 {
-    if (spec.minButtonWidth > 0.0f)
-        return std::min (row.getWidth(), std::max (nominalWidth (0), spec.minButtonWidth));
+    if (description.minButtonWidth > 0.0f)
+        return std::min (row.getWidth(), std::max (nominalWidth (0), description.minButtonWidth));
 
     return std::min ((row.getWidth() - 3.0f * (float) (count - 1)) / (float) count, 64.0f);
 }
@@ -271,7 +275,7 @@ void PanelLayout::layOutButtonRow (ViewLayout& layout, Rect row, bool secondLine
         return;
     }
 
-    const auto fixedWidth = spec.minButtonWidth > 0.0f ? std::max (nominalWidth (0), spec.minButtonWidth) : 0.0f;
+    const auto fixedWidth = description.minButtonWidth > 0.0f ? std::max (nominalWidth (0), description.minButtonWidth) : 0.0f;
     int count = 1;
 
     for (int i = buttonCount; i >= 2; --i)
@@ -294,7 +298,7 @@ void PanelLayout::layOutButtonRow (ViewLayout& layout, Rect row, bool secondLine
         row.removeFromLeft (3.0f);
     }
 
-    if (secondLineFlag && spec.secondLine && row.getWidth() >= 30.0f)
+    if (secondLineFlag && description.secondLine && row.getWidth() >= 30.0f)
         layout.infoLine2 = row;
 }
 } // namespace gratis

@@ -16,7 +16,7 @@ public:
     /** The width of button i's label at a text height of 9 units. */
     using NominalWidth = std::function<float (int buttonIndex)>;
 
-    PanelLayout (const ViewSpec& spec, NominalWidth nominalWidth);
+    PanelLayout (const ViewSpec& description, NominalWidth nominalWidth);
 
     /** The layout of a panel with these bounds, in logical units. */
     ViewLayout compute (juce::Rectangle<float> bounds) const;
@@ -33,7 +33,7 @@ private:
     float slotWidth (int count, Rect row) const;
     bool labelsFit (int count, float slot) const;
 
-    ViewSpec spec;
+    ViewSpec description;
     NominalWidth nominalWidth;
     int buttonCount;
 };

@@ -23,8 +23,8 @@ std::intptr_t ReaperVista::handleMouse (int message, std::intptr_t record)
         return 0;
 
     const juce::Point<float> point ((float) info->mouseX / scale, (float) info->mouseY / scale);
-    const auto bounds = ! logicalBounds.isEmpty() ? logicalBounds
-                                                  : juce::Rectangle<float> ((float) info->width / scale, (float) info->height / scale);
+    const juce::Rectangle<float> recordBounds ((float) info->width / scale, (float) info->height / scale);
+    const auto bounds = ! logicalBounds.isEmpty() ? logicalBounds : recordBounds;
     auto handled = false;
 
     switch (message)
@@ -129,12 +129,14 @@ bool ReaperVista::wheel (juce::Point<float> point, juce::Rectangle<float> bounds
 }
 
 // -1 for the bare value box acting as a button, a button's index, or noButton.
-int ReaperVista::buttonAt (juce::Point<float> point, const ViewLayout& layout, const ViewSpec& spec)
+int ReaperVista::buttonAt (juce::Point<float> point, const ViewLayout& layout, const ViewSpec& description)
 {
-    if (! spec.squareValue && spec.valueBoxIsButton && dragParameter() == nullptr && layout.valueBox.contains (point))
+    const auto bareValueBox = ! description.squareValue && description.valueBoxIsButton && dragParameter() == nullptr;
+
+    if (bareValueBox && layout.valueBox.contains (point))
         return -1;
 
-    for (int i = 0; i < std::min (spec.buttonCount, 3); ++i)
+    for (int i = 0; i < std::min (description.buttonCount, 3); ++i)
         if (layout.buttons[(size_t) i].contains (point))
             return i;
 

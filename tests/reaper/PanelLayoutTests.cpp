@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P (Panels, PanelLayoutTest, ::testing::ValuesIn (layoutCa
 // A generic view: three buttons without a minimum width share the row while their labels fit.
 TEST (PanelLayoutButtons, RowHoldsAsManyButtonsAsTheirLabelsFit)
 {
-    gratis::ViewSpec spec;
-    spec.buttonCount = 3;
-    spec.secondLine = true;
+    gratis::ViewSpec description;
+    description.buttonCount = 3;
+    description.secondLine = true;
 
     const auto row = [&] (float labelWidth) {
-        return gratis::PanelLayout (spec, [labelWidth] (int) { return labelWidth; }).compute ({ 200, 100 });
+        return gratis::PanelLayout (description, [labelWidth] (int) { return labelWidth; }).compute ({ 200, 100 });
     };
 
     // Wide 200 x 100 with the default 76-unit value box: the row is 108 wide.
@@ -117,9 +117,9 @@ TEST (PanelLayoutButtons, RowHoldsAsManyButtonsAsTheirLabelsFit)
 
 TEST (PanelLayoutButtons, SquareValueIsLargeFrom44)
 {
-    gratis::ViewSpec spec;
-    spec.squareValue = true;
-    const gratis::PanelLayout layout (spec, [] (int) { return 0.0f; });
+    gratis::ViewSpec description;
+    description.squareValue = true;
+    const gratis::PanelLayout layout (description, [] (int) { return 0.0f; });
 
     const auto tall = layout.compute ({ 100, 200 });
     EXPECT_FLOAT_EQ (tall.valueBox.getWidth(), tall.valueBox.getHeight());
