@@ -14,12 +14,14 @@ bool isPanelSide (int pixels)
 }
 } // namespace
 
-BitmapTarget::BitmapTarget (std::uint32_t* pixelsIn, int widthIn, int heightIn, int rowSpanIn, bool flippedIn)
-    : pixels (pixelsIn), width (widthIn), height (heightIn), rowSpan (rowSpanIn), flipped (flippedIn)
+BitmapTarget::BitmapTarget (std::uint32_t* pixelsIn, int widthIn, int heightIn, int rowSpanIn, bool flippedIn,
+                            long long advisoryScaleIn)
+    : pixels (pixelsIn), width (widthIn), height (heightIn), rowSpan (rowSpanIn), flipped (flippedIn),
+      advisoryScale (advisoryScaleIn)
 {
 }
 
-std::optional<BitmapTarget> BitmapTarget::check (reaper::IBitmap* bitmap)
+REAPER_OBJECT_CALLS std::optional<BitmapTarget> BitmapTarget::check (reaper::IBitmap* bitmap)
 {
     if (bitmap == nullptr)
         return std::nullopt;
@@ -36,7 +38,8 @@ std::optional<BitmapTarget> BitmapTarget::check (reaper::IBitmap* bitmap)
     if (bits == nullptr || span < w || span > maxPanelSide)
         return std::nullopt;
 
-    return BitmapTarget (bits, w, h, span, bitmap->isFlipped());
+    const auto scale = static_cast<long long> (bitmap->extended (reaper::drawingScaleQuery, nullptr));
+    return BitmapTarget (bits, w, h, span, bitmap->isFlipped(), scale);
 }
 
 void BitmapTarget::copyFrom (const juce::Image& image) const

@@ -61,6 +61,15 @@ public:
     virtual std::intptr_t extended (int id, void* data) = 0;
 };
 
+/** Marks a function that calls objects REAPER hands over. They are of REAPER's own classes,
+    which share only their layout with the declarations here, so the sanitizers' check of an
+    object's dynamic type does not apply to those calls. */
+#if defined (__GNUC__)
+ #define REAPER_OBJECT_CALLS __attribute__ ((no_sanitize ("vptr")))
+#else
+ #define REAPER_OBJECT_CALLS
+#endif
+
 /** The message numbers of IReaperUIEmbedInterface::embedMessage. */
 enum Message : int
 {

@@ -25,7 +25,7 @@ ReaperTrack::ReaperTrack (void* trackIn, const Functions& functions)
 {
 }
 
-std::optional<ReaperTrack> ReaperTrack::of (reaper::IHostExtension* host)
+REAPER_OBJECT_CALLS std::optional<ReaperTrack> ReaperTrack::of (reaper::IHostExtension* host)
 {
     if (host == nullptr)
         return std::nullopt;

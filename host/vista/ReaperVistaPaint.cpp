@@ -27,7 +27,7 @@ std::intptr_t ReaperVista::paint (std::intptr_t bitmapPointer, std::intptr_t rec
     const auto width = target->getWidth();
     const auto height = target->getHeight();
 
-    scale = panelScale (static_cast<long long> (bitmap->extended (reaper::drawingScaleQuery, nullptr)), info->dpi);
+    scale = panelScale (target->getAdvisoryScale(), info->dpi);
     logicalBounds = { 0.0f, 0.0f, (float) width / scale, (float) height / scale };
     applySavedThemeOnce();
 
