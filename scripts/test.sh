@@ -7,13 +7,15 @@ source "$(dirname "$0")/common.sh"
 
 "$root/scripts/deps.sh"
 
-# Windows need a display: use Xvfb when there is none.
+# Windows need a display: use Xvfb when there is none. The window tests register the window
+# manager's atoms that a bare Xvfb lacks (see tests/support/WindowManagerAtoms.h); -noreset keeps
+# the server from dropping them between two test processes when the last client leaves.
 run_ctest() {
     local dir=$1
     shift
     local ctest_cmd=(ctest --test-dir "$root/$dir" --output-on-failure "$@")
     if [ -z "${DISPLAY:-}" ]; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" "${ctest_cmd[@]}"
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${ctest_cmd[@]}"
     else
         "${ctest_cmd[@]}"
     fi

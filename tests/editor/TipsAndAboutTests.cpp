@@ -52,7 +52,7 @@ protected:
 
 TEST_F (TipsAndAboutTest, tipsOffSilencesEveryTipButTheSwitchOwn)
 {
-    openWindow();
+    openWindow().toFront (true); // tips show only for the application in front
     auto& tips = window().tipsWindow();
 
     for (auto* control : controlsWithTips())

@@ -5,6 +5,7 @@
 
 #include "ImageChecks.h"
 #include "MaterialPlayer.h"
+#include "MessagePump.h"
 
 using zela::AlignState;
 using zela::test::Material;
@@ -88,6 +89,7 @@ TEST_F (WindowPictureTest, listeningAtFortyPercent)
     playSecond (material);
     processor().startAlign();
     player.play (material, 4.0, 0.4f);
+    zela::test::pumpMessages (100); // the analysis thread takes in what was captured, then waits
     ASSERT_EQ (processor().getAlignState(), AlignState::listening);
     const auto progress = processor().getAlignProgress();
     EXPECT_NEAR (progress, 0.4f, 0.1f);

@@ -76,6 +76,9 @@ protected:
         return peakIndex;
     }
 
+    // A private home: JUCE's LV2 host loads every bundle of ~/.lv2 first, so an installed copy
+    // would stand in for the bundle under test; and the plug-in window reads per-user settings.
+    TemporaryUserFolders folders;
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
@@ -179,12 +182,14 @@ TEST_P (HostedPlugin, StateSavedByOneInstanceRestoresInAnother)
 
 TEST_P (HostedPlugin, OpensThePluginWindow)
 {
-    TemporaryUserFolders folders; // the window reads the per-user settings
     std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
     ASSERT_NE (window, nullptr);
     window->addToDesktop (0);
     window->setVisible (true);
-    zela::hosting::settle (*plugin);
+
+    // The host learns the window's size from the plug-in asynchronously.
+    for (int turn = 0; turn < 30 && window->getWidth() != 560; ++turn)
+        zela::hosting::settle (*plugin);
 
     EXPECT_EQ (window->getWidth(), 560);
     EXPECT_EQ (window->getHeight(), 300);
