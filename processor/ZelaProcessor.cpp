@@ -1,6 +1,7 @@
 #include "ZelaProcessor.h"
 
 #include "ZelaEditor.h"
+#include "ZelaEmbed.h"
 
 namespace
 {
@@ -54,6 +55,7 @@ ZelaProcessor::~ZelaProcessor()
 {
     cancelPendingUpdate();
     stopThread (2000);
+    reaperView.reset();
 }
 
 //==============================================================================
@@ -224,6 +226,35 @@ void ZelaProcessor::setParameterFromPlain (const juce::String& parameterId, floa
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     parameter->endChangeGesture();
+}
+
+//==============================================================================
+juce::VST3ClientExtensions* ZelaProcessor::getVST3ClientExtensions()
+{
+    if (reaperView == nullptr)
+        reaperView = std::make_unique<ZelaEmbed> (*this);
+
+    return reaperView.get();
+}
+
+int32_t ZelaProcessor::queryIEditController (const Steinberg::TUID interfaceId, void** object)
+{
+    return getVST3ClientExtensions()->queryIEditController (interfaceId, object);
+}
+
+int32_t ZelaProcessor::queryIAudioProcessor (const Steinberg::TUID interfaceId, void** object)
+{
+    return getVST3ClientExtensions()->queryIAudioProcessor (interfaceId, object);
+}
+
+void ZelaProcessor::setIComponentHandler (Steinberg::FUnknown* handler)
+{
+    getVST3ClientExtensions()->setIComponentHandler (handler);
+}
+
+void ZelaProcessor::setIHostApplication (Steinberg::FUnknown* host)
+{
+    getVST3ClientExtensions()->setIHostApplication (host);
 }
 
 juce::AudioProcessorEditor* ZelaProcessor::createEditor()

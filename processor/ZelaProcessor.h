@@ -10,6 +10,8 @@
 #include "DelayLine.h"
 #include "ParameterLayout.h"
 
+class ZelaEmbed;
+
 /**
     The plug-in's audio processor: the track on the main bus is delayed by a fractional number of
     samples and polarity-corrected against the reference on the sidechain, behind a fixed base
@@ -21,10 +23,14 @@
 
     The user interface talks to it only through the public operations below, all called on the
     message thread; the audio callback reads everything it shares with them through atomics.
+
+    It is also its own VST3 client extensions: the VST3 wrapper asks the processor for them,
+    and the processor hands every request to its REAPER panel view.
 */
 class ZelaProcessor : public juce::AudioProcessor,
                       private juce::AsyncUpdater,
-                      private juce::Thread
+                      private juce::Thread,
+                      public juce::VST3ClientExtensions
 {
 public:
     ZelaProcessor();
@@ -100,6 +106,15 @@ public:
     /** The delay line's base latency: what the plug-in reports to the host. */
     int getBaseLatency() const noexcept { return mainDelay.getBaseLatency(); }
 
+    //==============================================================================
+    /** The view REAPER shows in its panels: created on the first call, owned until destruction. */
+    juce::VST3ClientExtensions* getVST3ClientExtensions();
+
+    int32_t queryIEditController (const Steinberg::TUID interfaceId, void** object) override;
+    int32_t queryIAudioProcessor (const Steinberg::TUID interfaceId, void** object) override;
+    void setIComponentHandler (Steinberg::FUnknown* handler) override;
+    void setIHostApplication (Steinberg::FUnknown* host) override;
+
 private:
     std::atomic<int> editorWidth { 0 }, editorHeight { 0 };
 
@@ -148,6 +163,8 @@ private:
     std::atomic<int> startGeneration { 0 };
     int captureGeneration = 0, pendingGeneration = 0;
     double consumedSamples = 0.0;
+
+    std::unique_ptr<ZelaEmbed> reaperView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelaProcessor)
 };

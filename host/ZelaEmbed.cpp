@@ -1,0 +1,136 @@
+#include "ZelaEmbed.h"
+
+#include "PanelTexts.h"
+#include "ZelaProcessor.h"
+
+#include "Fonts.h"
+#include "Palette.h"
+
+ZelaEmbed::ZelaEmbed (ZelaProcessor& zelaProcessor)
+    : ReaperVista (zelaProcessor, &settings, "ZELA"), owner (zelaProcessor)
+{
+}
+
+gratis::ViewSpec ZelaEmbed::describeView()
+{
+    gratis::ViewSpec description;
+    description.squareValue = false;
+    description.valueBoxIsButton = true;
+    description.buttonCount = 1;
+    description.secondLine = true;
+    description.minButtonWidth = 30.0f;
+    description.maxValueWidth = 100.0f;
+    description.valueWidthFraction = 0.55f;
+    return description;
+}
+
+juce::String ZelaEmbed::stateSignature()
+{
+    return juce::String (rawValue (zela::ParameterIds::delay), 4)
+         + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::polarity)))
+         + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::original)))
+         + "|" + juce::String (owner.getWorkingSampleRate());
+}
+
+juce::RangedAudioParameter* ZelaEmbed::dragParameter()
+{
+    return owner.parameters.getParameter (zela::ParameterIds::delay);
+}
+
+float ZelaEmbed::wheelStep (bool fine)
+{
+    return fine ? 0.01f : 0.1f;
+}
+
+void ZelaEmbed::buttonClicked (int index)
+{
+    if (index != 0)
+        return;
+
+    if (auto* polarity = owner.parameters.getParameter (zela::ParameterIds::polarity))
+        setWithGesture (*polarity, polarity->getValue() > 0.5f ? 0.0f : 1.0f);
+}
+
+juce::String ZelaEmbed::buttonLabel (int index)
+{
+    return index == 0 ? polarityLabel() : juce::String();
+}
+
+//==============================================================================
+void ZelaEmbed::paintContent (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    if (paletteGeneration.load() == 0)
+        settings.loadSavedTheme();
+
+    const auto layout = computeLayout (bounds);
+    g.setColour (currentPalette.fondo);
+    g.fillRect (bounds);
+
+    const auto justification = layout.mode == gratis::PanelMode::tall ? juce::Justification::centred
+                                                                      : juce::Justification::centredLeft;
+    const auto delayMs = delayMilliseconds();
+    const auto originalOn = rawValue (zela::ParameterIds::original) > 0.5f;
+    const auto inverted = rawValue (zela::ParameterIds::polarity) > 0.5f;
+
+    paintCaption (g, layout, justification);
+    paintValueBox (g, layout.valueBox, delayMs, originalOn);
+
+    drawFirstFitting (g, layout, layout.infoLine1, centimetreLine (delayMs, originalOn),
+                      originalOn ? currentPalette.destacado : currentPalette.texto,
+                      layout.compact ? 9.0f : 11.0f, justification);
+    drawFirstFitting (g, layout, layout.infoLine2, samplesLine (delayMs, owner.getWorkingSampleRate()),
+                      currentPalette.rotulos, layout.compact ? 8.5f : 9.5f, justification);
+
+    auto button = layout.buttons[0];
+    drawButton (g, button, polarityLabel(), inverted, juce::Colour());
+}
+
+void ZelaEmbed::paintCaption (juce::Graphics& g, const gratis::ViewLayout& layout, juce::Justification justification)
+{
+    if (layout.caption.isEmpty())
+        return;
+
+    g.setColour (currentPalette.rotulos);
+    g.setFont (boldFont ((layout.compact ? 8.5f : 9.5f) * layout.zoom));
+    g.drawFittedText (panelCaption(), layout.caption.toNearestInt(), justification, 1, 0.7f);
+}
+
+// The number on its plate with the unit "ms" at the right; every size follows the box height.
+void ZelaEmbed::paintValueBox (juce::Graphics& g, juce::Rectangle<float> box, double delayMs, bool originalOn)
+{
+    const auto unit = box.getHeight() / 36.0f;
+    g.setColour (currentPalette.placa);
+    g.fillRoundedRectangle (box.getX() + unit, box.getY() + unit, std::max (box.getWidth() - 2.0f * unit, 0.0f),
+                            std::max (box.getHeight() - 2.0f * unit, 0.0f), 4.0f * unit);
+
+    const auto x0 = box.getX() + 8.0f * unit;
+    const auto stripHeight = std::max (box.getHeight(), 0.0f);
+    auto innerWidth = std::max (box.getWidth() - 16.0f * unit, 0.0f);
+
+    const auto unitWidth = std::min (innerWidth, 16.0f * unit);
+    g.setColour (currentPalette.rotulos);
+    g.setFont (boldFont (11.0f * unit));
+    g.drawText ("ms", juce::Rectangle<float> (x0 + innerWidth - unitWidth, box.getY(), unitWidth, stripHeight),
+                juce::Justification::centredRight, true);
+
+    innerWidth -= unitWidth;
+    innerWidth -= std::min (innerWidth, 5.0f * unit);
+
+    const auto number = fitDelayNumber (delayMs, innerWidth, 18.0f * unit);
+    g.setColour (originalOn ? currentPalette.rotulos : currentPalette.texto);
+    g.setFont (boldFont (number.fontHeight));
+    g.drawText (number.text, juce::Rectangle<float> (x0, box.getY(), innerWidth, stripHeight),
+                juce::Justification::centredRight, false);
+}
+
+double ZelaEmbed::delayMilliseconds()
+{
+    auto* delay = dragParameter();
+    return delay != nullptr ? (double) delay->convertFrom0to1 (delay->getValue()) : 0.0;
+}
+
+float ZelaEmbed::rawValue (const char* parameterId) const
+{
+    const auto* raw = owner.parameters.getRawParameterValue (parameterId);
+    return raw != nullptr ? raw->load() : 0.0f;
+}

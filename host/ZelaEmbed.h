@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ReaperVista.h"
+
+class ZelaProcessor;
+
+/**
+    ZELA in REAPER's track and mixer panels: the caption, the delay in milliseconds on a plate,
+    the delay in centimetres (or the A/B notice) and in samples, and the polarity button "Ø".
+    A drag or the wheel on the number changes the delay, a double-click resets it, "Ø" flips the
+    polarity, and a click elsewhere opens the plug-in window.
+*/
+class ZelaEmbed : public gratis::ReaperVista
+{
+public:
+    explicit ZelaEmbed (ZelaProcessor& processor);
+
+    gratis::ViewSpec describeView() override;
+    void paintContent (juce::Graphics&, juce::Rectangle<float> bounds) override;
+    juce::String stateSignature() override;
+    juce::RangedAudioParameter* dragParameter() override;
+    float wheelStep (bool fine) override;
+    void buttonClicked (int index) override;
+    juce::String buttonLabel (int index) override;
+
+private:
+    void paintCaption (juce::Graphics&, const gratis::ViewLayout&, juce::Justification);
+    void paintValueBox (juce::Graphics&, juce::Rectangle<float> box, double delayMs, bool originalOn);
+    double delayMilliseconds();
+    float rawValue (const char* parameterId) const;
+
+    ZelaProcessor& owner;
+};

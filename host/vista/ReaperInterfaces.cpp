@@ -1,0 +1,7 @@
+#include "ReaperInterfaces.h"
+
+namespace reaper
+{
+DEF_CLASS_IID (IReaperUIEmbedInterface)
+DEF_CLASS_IID (IHostExtension)
+} // namespace reaper
