@@ -83,12 +83,15 @@ TEST_F (ThemeWindowTest, sitsBesideThePlugInWindowThatHoldsTheAnchor)
 {
     auto& theme = openWindow();
 
-    // Right of the whole host window, bottoms aligned, on the test screen's 1280 x 1024.
+    // Right of the whole host window, 8 pixels apart, bottoms aligned.
     EXPECT_EQ (theme.getScreenBounds(), juce::Rectangle<int> (668, 240, 440, 300));
 
-    hostWindow.setTopLeftPosition (700, 200);
+    // Moved near the right edge of whatever screen the test runs on: then it goes to the left.
+    const auto screenRight = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getRight();
+    const auto hostLeft = screenRight - 580;
+    hostWindow.setTopLeftPosition (hostLeft, 200);
     theme.placeBeside (anchor);
-    EXPECT_EQ (theme.getScreenBounds(), juce::Rectangle<int> (252, 240, 440, 300)) << "no room on the right";
+    EXPECT_EQ (theme.getScreenBounds(), juce::Rectangle<int> (hostLeft - 8 - 440, 240, 440, 300)) << "no room on the right";
 }
 
 TEST_F (ThemeWindowTest, itsBackgroundFollowsThePanelWithinATick)
