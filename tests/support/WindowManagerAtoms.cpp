@@ -20,8 +20,13 @@ bool registerWindowManagerAtoms()
     return true;
 }
 
+void ignoreXErrors()
+{
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+}
+
 namespace
 {
 // Before main, hence before the framework opens its own connection.
-[[maybe_unused]] const bool registeredAtStart = registerWindowManagerAtoms();
+[[maybe_unused]] const bool registeredAtStart = (ignoreXErrors(), registerWindowManagerAtoms());
 } // namespace

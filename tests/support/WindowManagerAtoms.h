@@ -8,3 +8,10 @@
     that resets when its last client leaves forgets them again: run Xvfb with -noreset when test
     processes follow one another on it. Returns false when there is no display. */
 bool registerWindowManagerAtoms();
+
+/** A plug-in leaves X error handling to its host, and JUCE installs its own handler only in a
+    standalone application, so in a test program Xlib's default handler ends the process on any
+    error. Test processes share one X server, and a window of another test can vanish while the
+    framework queries it (BadWindow). This installs a handler that ignores errors, as JUCE's own
+    does; it runs before main with the atoms' registration. */
+void ignoreXErrors();
