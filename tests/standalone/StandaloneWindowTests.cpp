@@ -113,23 +113,28 @@ protected:
             .getChildFile ("Standalone/ZELA");
     }
 
-    // Waits up to `seconds` for the window to be mapped, then a moment for it to paint.
-    Window waitForWindow (Display* display, double seconds)
+    // Photographs the window titled ZELA until a picture shows both panel bands, for up to
+    // `seconds`: the window may be mapped, moved or repainted a while after it first appears.
+    // Returns the last picture taken (invalid when none could be).
+    juce::Image waitForPicture (Display* display, double seconds)
     {
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+        juce::Image picture;
 
         while (juce::Time::getMillisecondCounterHiRes() < deadline && standalone.isRunning())
         {
             if (const auto window = findTopLevelWindow (display, "ZELA"))
             {
-                juce::Thread::sleep (2000);
-                return window;
+                picture = captureWindow (display, window);
+
+                if (picture.isValid() && rowsWithColour (picture, turquesaPalette.panel, 150).size() >= 2 * 44)
+                    return picture;
             }
 
-            juce::Thread::sleep (100);
+            juce::Thread::sleep (200);
         }
 
-        return 0;
+        return picture;
     }
 
     TemporaryUserFolders folders; // the Standalone's settings and the plug-in's go here
@@ -144,11 +149,8 @@ TEST_F (StandaloneWindow, showsThePluginWindow)
     ASSERT_NE (display, nullptr) << "no X display";
 
     ASSERT_TRUE (standalone.start (executable().getFullPathName(), 0));
-    const auto window = waitForWindow (display.get(), 30.0);
-    ASSERT_NE (window, 0ul) << "no window titled ZELA appeared";
-
-    const auto picture = captureWindow (display.get(), window);
-    ASSERT_TRUE (picture.isValid());
+    const auto picture = waitForPicture (display.get(), 30.0);
+    ASSERT_TRUE (picture.isValid()) << "no window titled ZELA could be photographed";
     saveReviewImage (picture, juce::File (ZELA_REVIEW_IMAGE_DIR), "standalone", 1);
 
     // The header and the footer are the two 44-pixel bands of the panel colour across the
