@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HostRecorder.h"
 #include "ProcessorHarness.h"
 
 namespace
@@ -27,11 +28,7 @@ namespace
         return out.getMemoryBlock();
     }
 
-    float plain (ZelaProcessor& p, const char* id)
-    {
-        auto* parameter = p.parameters.getParameter (id);
-        return parameter->convertFrom0to1 (parameter->getValue());
-    }
+    float plain (ZelaProcessor& p, const char* id) { return zela::test::plainValue (p, id); }
 
     void changeEverything (ZelaProcessor& p)
     {
