@@ -4,12 +4,12 @@
 #include <random>
 
 // A whole audio callback: stereo track, stereo sidechain, 512-sample blocks at 48 kHz, on a
-// fractional delay with the meter running.
-static void ProcessBlockStereo (benchmark::State& state)
+// fractional or a whole delay (in milliseconds) with the meter running.
+static void processBlockStereo (benchmark::State& state, float delayMs)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZelaProcessor processor;
-    processor.setParameterFromPlain ("delay", 0.731f);
+    processor.setParameterFromPlain ("delay", delayMs);
     processor.prepareToPlay (48000.0, 512);
 
     juce::AudioBuffer<float> buffer (4, 512);
@@ -27,4 +27,7 @@ static void ProcessBlockStereo (benchmark::State& state)
     }
     reportRealTimeShare (state, 512, 48000.0);
 }
+static void ProcessBlockStereo (benchmark::State& state)      { processBlockStereo (state, 0.731f); }
+static void ProcessBlockStereoWhole (benchmark::State& state) { processBlockStereo (state, 1.25f); }
 BENCHMARK (ProcessBlockStereo);
+BENCHMARK (ProcessBlockStereoWhole);

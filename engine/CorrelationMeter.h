@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 
 namespace zela
@@ -9,7 +10,8 @@ namespace zela
     Live readouts comparing the corrected track with the reference: their correlation, and the
     sum gain, i.e. how much louder reference + corrected is than reference + dry, in dB.
 
-    The three inputs must be aligned in time. Written by the audio thread only; the readings are
+    The three inputs must be aligned in time. The 300 ms one-pole smoothing runs a chunk of
+    samples at a time, with the same result as running it sample by sample. Written by the audio thread only; the readings are
     independent atomics that any thread may read.
 */
 class CorrelationMeter
@@ -32,7 +34,11 @@ public:
 private:
     void publish (bool valid, double newCorrelation, double newSumGain) noexcept;
 
+    static constexpr int chunkLength = 64;
+
     double coefficient = 0.0;
+    std::array<double, chunkLength + 1> chunkDecay {};
+    std::array<float, chunkLength> chunkWeights {};
     double meanReferenceCorrected = 0.0;
     double meanCorrectedSquared = 0.0;
     double meanReferenceSquared = 0.0;

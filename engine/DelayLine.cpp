@@ -1,4 +1,5 @@
 #include "DelayLine.h"
+#include "SampleBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,10 @@ namespace zela
 namespace
 {
     constexpr double pi = 3.14159265358979323846;
-    constexpr int numTaps = 32;
+    constexpr int numTaps = blocks::numTaps;
     constexpr int centreTap = 15;
+    constexpr int minimumRoom = 2048;   // new samples the history takes before it is moved back
+    constexpr int fadeChunk = 256;      // frames of the incoming setting held on the stack while fading
     constexpr double kaiserBeta = 8.0;
 
     /** Modified Bessel function of the first kind, order 0, by its power series. */
@@ -27,8 +30,6 @@ namespace
 
         return sum;
     }
-
-    bool isFiniteSample (float x) noexcept { return std::isfinite (x); }
 }
 
 void DelayLine::prepare (double newSampleRate, int numChannels)
@@ -37,13 +38,18 @@ void DelayLine::prepare (double newSampleRate, int numChannels)
     channelCount = std::clamp (numChannels, 1, 2);
     maximumDelay = (int) std::lround (sampleRate * 0.01);
     baseLatency = maximumDelay + 16;
-    ringLength = 2 * maximumDelay + 34;
+    historyLength = 2 * maximumDelay + 16 + numTaps;   // the longest delay plus the taps behind it
+    capacity = historyLength + std::max (minimumRoom, historyLength);
 
-    for (auto& ring : rings)
-        ring.assign ((size_t) ringLength, 0.0f);
+    for (size_t channel = 0; channel < histories.size(); ++channel)
+        histories[channel].assign ((int) channel < channelCount ? (size_t) capacity : 0, 0.0f);
 
     fadeLength = std::max (1, (int) std::lround (sampleRate * 0.02));
-    writeIndex = 0;
+    fadeGains.resize ((size_t) fadeLength);
+    for (int step = 0; step < fadeLength; ++step)
+        fadeGains[(size_t) step] = (float) (0.5 - 0.5 * std::cos ((step + 1) * pi / fadeLength));
+
+    writePosition = historyLength;
     currentDelay = pendingDelay = 0.0;
     currentInverted = pendingInverted = false;
     changePending = false;
@@ -95,8 +101,12 @@ void DelayLine::design (DelayKernel& kernel, double requestedDelay, bool inverte
         sum += kernel.taps[(size_t) i];
     }
 
-    for (auto& tap : kernel.taps)
-        tap /= sum;
+    const double sign = inverted ? -1.0 : 1.0;
+    for (int i = 0; i < numTaps; ++i)
+    {
+        kernel.taps[(size_t) i] /= sum;
+        kernel.processingTaps[(size_t) (numTaps - 1 - i)] = (float) (sign * kernel.taps[(size_t) i]);
+    }
 }
 
 void DelayLine::setTarget (double delaySamples, bool inverted)
@@ -124,44 +134,73 @@ void DelayLine::setImmediately (double delaySamples, bool inverted)
 
 void DelayLine::clear()
 {
-    for (auto& ring : rings)
-        std::fill (ring.begin(), ring.end(), 0.0f);
+    for (auto& history : histories)
+        std::fill (history.begin(), history.end(), 0.0f);
 
-    writeIndex = 0;
+    writePosition = historyLength;
     design (kernels[0], currentDelay, currentInverted);
     fadePosition = fadeLength;
     changePending = false;
 }
 
-double DelayLine::read (const DelayKernel& kernel, int channel) const noexcept
+void DelayLine::startFadeIfDue() noexcept
 {
-    const float* ring = rings[(size_t) channel].data();
-    int p = writeIndex - kernel.integerDelay;
-    double y;
+    if (! changePending || fadePosition < fadeLength)
+        return;
+
+    kernels[1] = kernels[0];
+    design (kernels[0], pendingDelay, pendingInverted);
+    currentDelay = pendingDelay;
+    currentInverted = pendingInverted;
+    changePending = false;
+    fadePosition = 0;
+}
+
+void DelayLine::makeRoom (int numSamples) noexcept
+{
+    if (writePosition + numSamples <= capacity)
+        return;
+
+    for (int channel = 0; channel < channelCount; ++channel)
+    {
+        float* history = histories[(size_t) channel].data();
+        std::copy (history + writePosition - historyLength, history + writePosition, history);
+    }
+    writePosition = historyLength;
+}
+
+void DelayLine::render (const DelayKernel& kernel, int channel, int start, float* destination, int numSamples) const noexcept
+{
+    const float* delayed = histories[(size_t) channel].data() + start - kernel.integerDelay;
 
     if (kernel.fractional)
-    {
-        p += centreTap;
-        if (p < 0)            p += ringLength;
-        if (p >= ringLength)  p -= ringLength;
+        blocks::applyTaps (delayed - (numTaps - 1 - centreTap), kernel.processingTaps.data(), destination, numSamples);
+    else
+        blocks::copyScaled (delayed, kernel.inverted ? -1.0f : 1.0f, destination, numSamples);
+}
 
-        y = 0.0;
-        for (int i = 0; i < numTaps; ++i)
+void DelayLine::renderSteady (float* const* channels, int numChannels, int offset, int start, int numSamples) noexcept
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+        render (kernels[0], channel, start, channels[channel] + offset, numSamples);
+}
+
+void DelayLine::renderFade (float* const* channels, int numChannels, int offset, int start, int numSamples) noexcept
+{
+    float incoming[fadeChunk];
+
+    for (int done = 0; done < numSamples; done += fadeChunk)
+    {
+        const int count = std::min (fadeChunk, numSamples - done);
+
+        for (int channel = 0; channel < numChannels; ++channel)
         {
-            int index = p - i;
-            if (index < 0)
-                index += ringLength;
-            y += kernel.taps[(size_t) i] * ring[index];
+            float* destination = channels[channel] + offset + done;
+            render (kernels[1], channel, start + done, destination, count);
+            render (kernels[0], channel, start + done, incoming, count);
+            blocks::crossfade (incoming, fadeGains.data() + fadePosition + done, destination, count);
         }
     }
-    else
-    {
-        if (p < 0)
-            p += ringLength;
-        y = ring[p];
-    }
-
-    return kernel.inverted ? -y : y;
 }
 
 void DelayLine::process (float* const* channels, int numChannels, int numSamples) noexcept
@@ -171,41 +210,41 @@ void DelayLine::process (float* const* channels, int numChannels, int numSamples
 
     const int k = std::min (channelCount, numChannels);
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int offset = 0; offset < numSamples;)
     {
-        if (changePending && fadePosition >= fadeLength)
+        const int chunk = std::min (numSamples - offset, capacity - historyLength);
+        makeRoom (chunk);
+
+        for (int channel = 0; channel < channelCount; ++channel)
         {
-            kernels[1] = kernels[0];
-            design (kernels[0], pendingDelay, pendingInverted);
-            currentDelay = pendingDelay;
-            currentInverted = pendingInverted;
-            changePending = false;
-            fadePosition = 0;
+            float* history = histories[(size_t) channel].data() + writePosition;
+            if (channel < k)
+                blocks::copyFinite (channels[channel] + offset, history, chunk);
+            else
+                std::fill (history, history + chunk, 0.0f);
         }
 
-        for (int j = 0; j < k; ++j)
+        for (int done = 0; done < chunk;)
         {
-            const float x = channels[j][i];
-            rings[(size_t) j][(size_t) writeIndex] = isFiniteSample (x) ? x : 0.0f;
+            startFadeIfDue();
+            const int start = writePosition + done;
+
+            if (fadePosition < fadeLength)
+            {
+                const int count = std::min (chunk - done, fadeLength - fadePosition);
+                renderFade (channels, k, offset + done, start, count);
+                fadePosition += count;
+                done += count;
+            }
+            else
+            {
+                renderSteady (channels, k, offset + done, start, chunk - done);
+                done = chunk;
+            }
         }
 
-        if (fadePosition < fadeLength)
-        {
-            const double g = 0.5 - 0.5 * std::cos ((fadePosition + 1) * pi / fadeLength);
-
-            for (int j = 0; j < k; ++j)
-                channels[j][i] = (float) (read (kernels[0], j) * g + read (kernels[1], j) * (1.0 - g));
-
-            ++fadePosition;
-        }
-        else
-        {
-            for (int j = 0; j < k; ++j)
-                channels[j][i] = (float) read (kernels[0], j);
-        }
-
-        if (++writeIndex == ringLength)
-            writeIndex = 0;
+        writePosition += chunk;
+        offset += chunk;
     }
 }
 

@@ -14,6 +14,10 @@ struct DelayKernel
     bool fractional = false;
     bool inverted = false;
     std::array<double, 32> taps {};
+
+    /** What process() runs for a fractional delay: the taps in single precision, oldest sample
+        first, with the polarity applied. */
+    std::array<float, 32> processingTaps {};
 };
 
 /**
@@ -24,6 +28,10 @@ struct DelayKernel
     negative request moves the signal earlier on the latency-compensated timeline. Changes made
     with setTarget() are crossfaded over 20 ms with a raised cosine; only the latest pending
     change survives a running fade.
+
+    The history is kept as one straight run per channel, so a block of output is computed with
+    the taps reading contiguous samples; a whole-sample delay is a copy, and both settings are
+    computed only while a fade runs.
 
     Not thread-safe: every call belongs to the audio thread. Nothing allocates outside prepare().
 */
@@ -59,15 +67,21 @@ public:
 
 private:
     double sanitiseDelay (double delaySamples) const noexcept;
-    double read (const DelayKernel& kernel, int channel) const noexcept;
+    void startFadeIfDue() noexcept;
+    void makeRoom (int numSamples) noexcept;
+    void render (const DelayKernel& kernel, int channel, int start, float* destination, int numSamples) const noexcept;
+    void renderSteady (float* const* channels, int numChannels, int offset, int start, int numSamples) noexcept;
+    void renderFade (float* const* channels, int numChannels, int offset, int start, int numSamples) noexcept;
 
     double sampleRate = 48000.0;
     int maximumDelay = 480;
     int baseLatency = 496;
-    int ringLength = 994;
-    int writeIndex = 0;
+    int historyLength = 992;   // samples before the current one that the longest kernel reads
+    int capacity = 992 + 2048; // history plus room for new samples
+    int writePosition = 992;   // where the next input sample goes
     int channelCount = 1;
-    std::array<std::vector<float>, 2> rings;
+    std::array<std::vector<float>, 2> histories;
+    std::vector<float> fadeGains;   // the raised-cosine weight of the new setting, per fade step
     std::array<DelayKernel, 2> kernels {};
     double currentDelay = 0.0;
     double pendingDelay = 0.0;

@@ -1,11 +1,14 @@
 #include "ZelaProcessor.h"
 
+#include "SampleBlocks.h"
 #include "ZelaEditor.h"
 #include "ZelaEmbed.h"
 
 namespace
 {
-    enum ScratchChannel { trackMono, referenceMono, dryAligned, referenceAligned, correctedMono, numScratchChannels };
+    // The track and reference mono signals are delayed in place by their alignment lines once the
+    // capture has them, and become the dry-aligned and reference-aligned signals of the meter.
+    enum ScratchChannel { trackMono, referenceMono, correctedMono, numScratchChannels };
 
     bool isMonoOrStereo (const juce::AudioChannelSet& set)
     {
@@ -21,20 +24,17 @@ namespace
             return;
         }
 
+        if (numChannels == 2)
+        {
+            zela::blocks::average (source.getReadPointer (0, start), source.getReadPointer (1, start), destination, length);
+            return;
+        }
+
         juce::FloatVectorOperations::copy (destination, source.getReadPointer (0, start), length);
         for (int ch = 1; ch < numChannels; ++ch)
             juce::FloatVectorOperations::add (destination, source.getReadPointer (ch, start), length);
         if (numChannels > 1)
             juce::FloatVectorOperations::multiply (destination, 1.0f / (float) numChannels, length);
-    }
-
-    float finitePeak (const float* samples, int length)
-    {
-        float peak = 0.0f;
-        for (int i = 0; i < length; ++i)
-            if (std::isfinite (samples[i]))
-                peak = std::max (peak, std::abs (samples[i]));
-        return peak;
     }
 }
 
@@ -174,20 +174,18 @@ void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce:
     const int n = main.getNumChannels();
     auto* track = scratch.getWritePointer (trackMono);
     auto* reference = scratch.getWritePointer (referenceMono);
-    auto* dry = scratch.getWritePointer (dryAligned);
-    auto* referenceLate = scratch.getWritePointer (referenceAligned);
     auto* corrected = scratch.getWritePointer (correctedMono);
 
     mixToMono (main, n, start, length, track);
     mixToMono (sidechain, sidechain.getNumChannels(), start, length, reference);
 
-    const float referencePeak = finitePeak (reference, length);
+    const float referencePeak = zela::blocks::finitePeak (reference, length);
 
     if (captureInput)
         capture.push (track, reference, length);
 
-    juce::FloatVectorOperations::copy (dry, track, length);
-    juce::FloatVectorOperations::copy (referenceLate, reference, length);
+    auto* dry = track;
+    auto* referenceLate = reference;
     dryDelay.process (&dry, 1, length);
     referenceDelay.process (&referenceLate, 1, length);
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing ZELA need, when any is missing.
+# Installs the Debian packages that building and testing ZELA need, when any is missing, plus any
+# package named on the command line (scripts/bench.sh adds the peer plug-in it measures against).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lv2-dev sordi xvfb xauth
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

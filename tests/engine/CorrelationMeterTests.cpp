@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -111,4 +112,73 @@ TEST (CorrelationMeter, ClearDropsTheReading)
     meter.clear();
     EXPECT_FALSE (meter.hasReading());
     EXPECT_EQ (meter.getCorrelation(), 0.0f);
+}
+
+namespace
+{
+    /** The meter's readings computed the plain way: every mean follows its one-pole recursion
+        sample by sample, in double precision. */
+    struct SampleBySampleMeter
+    {
+        double c = 0.0, lf = 0.0, ff = 0.0, ll = 0.0, correctedSum = 0.0, drySum = 0.0;
+
+        void process (const float* corrected, const float* dry, const float* reference, int count)
+        {
+            const auto finite = [] (float x) { return std::isfinite (x) ? (double) x : 0.0; };
+            for (int i = 0; i < count; ++i)
+            {
+                const double f = finite (corrected[i]), g = finite (dry[i]), l = finite (reference[i]);
+                lf += (l * f - lf) * c;
+                ff += (f * f - ff) * c;
+                ll += (l * l - ll) * c;
+                correctedSum += ((l + f) * (l + f) - correctedSum) * c;
+                drySum += ((l + g) * (l + g) - drySum) * c;
+            }
+        }
+
+        bool valid() const            { return ff > 1e-6 && ll > 1e-6; }
+        double correlation() const    { return lf / std::sqrt (ll * ff); }
+        double sumGainDb() const      { return std::clamp (10.0 * std::log10 ((correctedSum + 1e-20) / (drySum + 1e-20)), -60.0, 60.0); }
+    };
+}
+
+// The meter smooths a chunk of samples at a time; its readings must stay within 0.001 (correlation)
+// and 0.01 dB (sum gain) of the sample-by-sample recursion, for any rate and block size.
+TEST (CorrelationMeter, MatchesTheSampleBySampleRecursion)
+{
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    std::normal_distribution<float> gaussian (0.0f, 0.3f);
+
+    for (const double rate : { 8000.0, 44100.0, 48000.0, 96000.0, 384000.0 })
+    {
+        CorrelationMeter meter;
+        meter.prepare (rate);
+        SampleBySampleMeter expected { meter.getCoefficient() };
+
+        for (int block = 0; block < 60; ++block)
+        {
+            const int length = block % 7 == 0 ? 0 : (int) (unit (rng) * 8193.0);
+            const float mix = (float) (unit (rng) * 2.0 - 1.0);   // how much of the reference the track holds
+            std::vector<float> corrected ((size_t) length), dry ((size_t) length), reference ((size_t) length);
+            for (int i = 0; i < length; ++i)
+            {
+                reference[(size_t) i] = gaussian (rng);
+                corrected[(size_t) i] = mix * reference[(size_t) i] + gaussian (rng) * 0.5f;
+                dry[(size_t) i] = gaussian (rng);
+            }
+            if (length > 0 && block % 5 == 0)
+                corrected[0] = std::numeric_limits<float>::quiet_NaN();
+
+            meter.process (corrected.data(), dry.data(), reference.data(), length);
+            expected.process (corrected.data(), dry.data(), reference.data(), length);
+
+            ASSERT_EQ (meter.hasReading(), expected.valid());
+            if (expected.valid())
+            {
+                ASSERT_NEAR (meter.getCorrelation(), expected.correlation(), 1e-3) << "rate " << rate << ", block " << block;
+                ASSERT_NEAR (meter.getSumGainDb(), expected.sumGainDb(), 0.01) << "rate " << rate << ", block " << block;
+            }
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DelayLine.h"
+#include "PreviousDelayLine.h"
 
 using zela::DelayLine;
 
@@ -266,4 +267,84 @@ TEST (DelayLine, ZeroOrNegativeSampleCountsDoNothing)
     line.process (&channel, 1, 0);
     line.process (&channel, 1, -5);
     EXPECT_EQ (x, 1.0f);
+}
+
+// The block-wise stage computes in single precision where the previous one went sample by sample
+// in double: across rates, channel counts, block sizes from 0 to 8192, whole and fractional
+// delays, crossfades (also ones that change again while fading), polarity flips, clears and
+// non-finite input, both must agree within 1e-6 of the peak input.
+TEST (DelayLine, MatchesThePreviousSampleBySampleArithmetic)
+{
+    std::mt19937 rng (11);
+    const double rates[] = { 8000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 384000.0 };
+    const int blockSizes[] = { 0, 1, 3, 31, 64, 257, 512, 1000, 2048, 4095, 8192 };
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    double worstError = 0.0;
+
+    for (int trial = 0; trial < 48; ++trial)
+    {
+        const double rate = rates[(size_t) trial % std::size (rates)];
+        const int channels = 1 + (trial / 8) % 2;
+        DelayLine line;
+        zela::test::PreviousDelayLine previous;
+        line.prepare (rate, channels);
+        previous.prepare (rate, channels);
+
+        const double maximum = line.getMaximumDelay();
+        const auto randomDelay = [&]
+        {
+            const double d = (unit (rng) * 2.0 - 1.0) * maximum * 1.1;   // a little beyond the range too
+            return unit (rng) < 0.3 ? std::round (d) : d;
+        };
+
+        const double first = randomDelay();
+        const bool firstInverted = unit (rng) < 0.5;
+        line.setImmediately (first, firstInverted);
+        previous.setImmediately (first, firstInverted);
+
+        for (int block = 0; block < 40; ++block)
+        {
+            const double action = unit (rng);
+            if (action < 0.4)
+            {
+                const double d = randomDelay();
+                const bool inverted = unit (rng) < 0.5;
+                line.setTarget (d, inverted);
+                previous.setTarget (d, inverted);
+            }
+            else if (action < 0.42)
+            {
+                line.clear();
+                previous.clear();
+            }
+
+            const int length = block % 3 == 0 ? (int) (unit (rng) * 8193.0) : blockSizes[(size_t) block % std::size (blockSizes)];
+            std::vector<std::vector<float>> mine ((size_t) channels, std::vector<float> ((size_t) length));
+            for (auto& channel : mine)
+                for (auto& x : channel)
+                    x = noise (rng);
+            if (length > 10 && unit (rng) < 0.2)
+                mine[0][(size_t) length / 2] = std::numeric_limits<float>::quiet_NaN();
+            auto theirs = mine;
+
+            std::vector<float*> minePointers, theirPointers;
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                minePointers.push_back (mine[(size_t) ch].data());
+                theirPointers.push_back (theirs[(size_t) ch].data());
+            }
+            line.process (minePointers.data(), channels, length);
+            previous.process (theirPointers.data(), channels, length);
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < length; ++i)
+                    worstError = std::max (worstError, (double) std::abs (mine[(size_t) ch][(size_t) i] - theirs[(size_t) ch][(size_t) i]));
+
+            ASSERT_EQ (line.isFading(), previous.isFading()) << "rate " << rate << ", block " << block;
+            ASSERT_EQ (line.getCurrentDelay(), previous.getCurrentDelay());
+        }
+
+        ASSERT_LE (worstError, 1e-6) << "rate " << rate << ", trial " << trial;   // the peak input is 1
+    }
 }

@@ -8,34 +8,46 @@ juce::String formatName (Format format)
     return format == Format::vst3 ? "VST3" : "LV2";
 }
 
+namespace
+{
+    std::unique_ptr<juce::AudioPluginInstance> instantiateSingle (juce::AudioPluginFormat& pluginFormat,
+                                                                  const juce::OwnedArray<juce::PluginDescription>& found,
+                                                                  const juce::String& what, double sampleRate,
+                                                                  int blockSize, juce::String& error)
+    {
+        if (found.size() != 1)
+        {
+            error = "no single " + what;
+            return nullptr;
+        }
+
+        auto instance = pluginFormat.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+        if (instance != nullptr)
+            instance->prepareToPlay (sampleRate, blockSize);
+        return instance;
+    }
+}
+
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format format, const juce::File& location,
                                                       double sampleRate, int blockSize, juce::String& error)
 {
-    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
+    if (format == Format::lv2)
+        return loadLv2Plugin (location, ZELA_LV2_URI, sampleRate, blockSize, error);
+
+    juce::VST3PluginFormat vst3;
     juce::OwnedArray<juce::PluginDescription> found;
+    vst3.findAllTypesForFile (found, location.getFullPathName());
+    return instantiateSingle (vst3, found, "ZELA plug-in in " + location.getFullPathName(), sampleRate, blockSize, error);
+}
 
-    if (format == Format::vst3)
-    {
-        pluginFormat = std::make_unique<juce::VST3PluginFormat>();
-        pluginFormat->findAllTypesForFile (found, location.getFullPathName());
-    }
-    else
-    {
-        pluginFormat = std::make_unique<juce::LV2PluginFormat>();
-        pluginFormat->searchPathsForPlugins (juce::FileSearchPath (location.getFullPathName()), false);
-        pluginFormat->findAllTypesForFile (found, ZELA_LV2_URI);
-    }
-
-    if (found.size() != 1)
-    {
-        error = "no single ZELA plug-in in " + location.getFullPathName();
-        return nullptr;
-    }
-
-    auto instance = pluginFormat->createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
-    if (instance != nullptr)
-        instance->prepareToPlay (sampleRate, blockSize);
-    return instance;
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& folder, const juce::String& uri,
+                                                         double sampleRate, int blockSize, juce::String& error)
+{
+    juce::LV2PluginFormat lv2;
+    juce::OwnedArray<juce::PluginDescription> found;
+    lv2.searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), false);
+    lv2.findAllTypesForFile (found, uri);
+    return instantiateSingle (lv2, found, "plug-in " + uri + " in " + folder.getFullPathName(), sampleRate, blockSize, error);
 }
 
 void settle (juce::AudioPluginInstance& instance)

@@ -16,6 +16,11 @@ juce::String formatName (Format);
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (Format, const juce::File& location,
                                                       double sampleRate, int blockSize, juce::String& error);
 
+/** Loads any LV2 plug-in by its URI from a folder of LV2 bundles (for example /usr/lib/lv2),
+    prepared at the given rate and block size. On failure returns null and says why in error. */
+std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& folder, const juce::String& uri,
+                                                         double sampleRate, int blockSize, juce::String& error);
+
 /** Hosted plug-ins exchange parameter values, latency and restored state with the host
     asynchronously, partly inside the audio callback: give both sides a few turns. */
 void settle (juce::AudioPluginInstance&);
