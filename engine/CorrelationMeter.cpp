@@ -1,5 +1,6 @@
 #include "CorrelationMeter.h"
 #include "SampleBlocks.h"
+#include "VectorFrames.h"
 
 #include <algorithm>
 #include <array>
@@ -10,62 +11,66 @@ namespace zela
 namespace
 {
     constexpr double silenceFloor = 1e-6;
-    constexpr int lanes = 8;
 
-    /** Running sums of the five weighted products l.f, f.f, l.l, (l + f)^2 and (l + g)^2, one
-        per lane, which the compiler keeps in vector registers. */
-    struct LaneSums
+    /** Running sums of the five weighted products l.f, f.f, l.l, (l + f)^2 and (l + g)^2, of
+        single samples (float) or of eight frames side by side (blocks::Frames). */
+    template <typename Samples>
+    struct ProductSums
     {
-        float lf[lanes] {}, ff[lanes] {}, ll[lanes] {}, correctedSum[lanes] {}, drySum[lanes] {};
+        Samples lf {}, ff {}, ll {}, correctedSum {}, drySum {};
+
+        void add (const Samples& f, const Samples& g, const Samples& l, const Samples& w) noexcept
+        {
+            lf += w * (l * f);
+            ff += w * (f * f);
+            ll += w * (l * l);
+            correctedSum += w * ((l + f) * (l + f));
+            drySum += w * ((l + g) * (l + g));
+        }
     };
 
-    /** Adds count samples (a multiple of lanes) to the lane sums. */
-    void addSamples (LaneSums& s, const float* __restrict corrected, const float* __restrict dry,
-                     const float* __restrict reference, const float* __restrict weights, int count) noexcept
-    {
-        for (int i = 0; i < count; i += lanes)
-            #pragma GCC unroll 8
-            for (int lane = 0; lane < lanes; ++lane)
-            {
-                const float f = blocks::finiteOrZero (corrected[i + lane]);
-                const float g = blocks::finiteOrZero (dry[i + lane]);
-                const float l = blocks::finiteOrZero (reference[i + lane]);
-                const float w = weights[i + lane];
-                s.lf[lane] += w * (l * f);
-                s.ff[lane] += w * (f * f);
-                s.ll[lane] += w * (l * l);
-                s.correctedSum[lane] += w * ((l + f) * (l + f));
-                s.drySum[lane] += w * ((l + g) * (l + g));
-            }
-    }
-
     /** The five products of one chunk, each summed with the weights (weights[i] for sample i). */
+    ZELA_WIDER_CLONES
     std::array<double, 5> weightedSums (const float* corrected, const float* dry, const float* reference,
                                         const float* weights, int count) noexcept
     {
-        LaneSums s;
-        const int i = count - count % lanes;
-        addSamples (s, corrected, dry, reference, weights, i);
-
-        if (i < count)   // the last few samples, padded with silence of weight 0
-        {
-            float f[lanes] {}, g[lanes] {}, l[lanes] {}, w[lanes] {};
-            std::copy (corrected + i, corrected + count, f);
-            std::copy (dry + i, dry + count, g);
-            std::copy (reference + i, reference + count, l);
-            std::copy (weights + i, weights + count, w);
-            addSamples (s, f, g, l, w, lanes);
-        }
-
         std::array<double, 5> result {};
-        for (int lane = 0; lane < lanes; ++lane)
+        int i = 0;
+
+       #if ZELA_VECTOR_FRAMES
+        using blocks::Frames;
+        ProductSums<Frames> frames;
+        for (; i + blocks::framesPerVector <= count; i += blocks::framesPerVector)
         {
-            result[0] += (double) s.lf[lane];
-            result[1] += (double) s.ff[lane];
-            result[2] += (double) s.ll[lane];
-            result[3] += (double) s.correctedSum[lane];
-            result[4] += (double) s.drySum[lane];
+            Frames f, g, l, w;
+            blocks::load (f, corrected + i);
+            blocks::load (g, dry + i);
+            blocks::load (l, reference + i);
+            blocks::load (w, weights + i);
+            blocks::zeroNonFinite (f);
+            blocks::zeroNonFinite (g);
+            blocks::zeroNonFinite (l);
+            frames.add (f, g, l, w);
         }
+
+        for (int lane = 0; lane < blocks::framesPerVector; ++lane)
+        {
+            result[0] += (double) frames.lf[lane];
+            result[1] += (double) frames.ff[lane];
+            result[2] += (double) frames.ll[lane];
+            result[3] += (double) frames.correctedSum[lane];
+            result[4] += (double) frames.drySum[lane];
+        }
+       #endif
+
+        ProductSums<float> rest;
+        for (; i < count; ++i)
+            rest.add (blocks::finiteOrZero (corrected[i]), blocks::finiteOrZero (dry[i]),
+                      blocks::finiteOrZero (reference[i]), weights[i]);
+
+        const float restSums[] { rest.lf, rest.ff, rest.ll, rest.correctedSum, rest.drySum };
+        for (size_t q = 0; q < result.size(); ++q)
+            result[q] += (double) restSums[q];
         return result;
     }
 }

@@ -34,7 +34,7 @@ public:
 private:
     void publish (bool valid, double newCorrelation, double newSumGain) noexcept;
 
-    static constexpr int chunkLength = 64;
+    static constexpr int chunkLength = 256;
 
     double coefficient = 0.0;
     std::array<double, chunkLength + 1> chunkDecay {};

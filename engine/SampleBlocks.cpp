@@ -1,29 +1,24 @@
 #include "SampleBlocks.h"
+#include "VectorFrames.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 // The loops below are written so that the compiler vectorises them for the baseline instruction
-// set (SSE2 on amd64): frames in the vectorised dimension, sums never reordered. Built by GCC for
-// amd64, applyTaps also gets an AVX2 + FMA version that the loader picks on CPUs that have them
-// (not in sanitizer builds, whose runtimes start after such load-time choices are made).
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) \
-    && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
- #define ZELA_WIDER_CLONES __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
-#else
- #define ZELA_WIDER_CLONES
-#endif
+// set (SSE2 on amd64): frames in the vectorised dimension, sums never reordered.
 
 namespace zela::blocks
 {
 
+ZELA_WIDER_CLONES
 void copyFinite (const float* __restrict source, float* __restrict destination, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         destination[i] = finiteOrZero (source[i]);
 }
 
+ZELA_WIDER_CLONES
 void copyScaled (const float* __restrict source, float gain, float* __restrict destination, int count) noexcept
 {
     if (gain == 1.0f)
@@ -54,14 +49,7 @@ namespace
         return early + late;
     }
 
-   #if defined(__GNUC__)
-    // Eight frames in one generic vector: the compiler maps it onto whatever vector registers the
-    // target has (two SSE registers on plain amd64, one AVX register in the wider clone).
-    typedef float Frames __attribute__ ((vector_size (32)));
-    constexpr int framesPerVector = (int) (sizeof (Frames) / sizeof (float));
-
-    inline void load (Frames& v, const float* p) noexcept { std::memcpy (&v, p, sizeof v); }
-
+   #if ZELA_VECTOR_FRAMES
     /** tapSum for sixteen frames at once, with the same order of additions. */
     inline void tapSums16 (const float* __restrict source, const float* __restrict taps, float* __restrict destination) noexcept
     {
@@ -76,10 +64,8 @@ namespace
             load (x, source + numTaps - 1 - j + framesPerVector);       late1 += b * x;
         }
 
-        early0 += late0;
-        early1 += late1;
-        std::memcpy (destination, &early0, sizeof early0);
-        std::memcpy (destination + framesPerVector, &early1, sizeof early1);
+        store (destination, early0 + late0);
+        store (destination + framesPerVector, early1 + late1);
     }
    #endif
 }
@@ -89,7 +75,7 @@ void applyTaps (const float* __restrict source, const float* __restrict taps, fl
 {
     int i = 0;
 
-   #if defined(__GNUC__)
+   #if ZELA_VECTOR_FRAMES
     for (; i + 2 * framesPerVector <= count; i += 2 * framesPerVector)
         tapSums16 (source + i, taps, destination + i);
    #endif
@@ -98,18 +84,21 @@ void applyTaps (const float* __restrict source, const float* __restrict taps, fl
         destination[i] = tapSum (source + i, taps);
 }
 
+ZELA_WIDER_CLONES
 void crossfade (const float* __restrict incoming, const float* __restrict gains, float* __restrict destination, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         destination[i] = incoming[i] * gains[i] + destination[i] * (1.0f - gains[i]);
 }
 
+ZELA_WIDER_CLONES
 void average (const float* __restrict a, const float* __restrict b, float* __restrict destination, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         destination[i] = (a[i] + b[i]) * 0.5f;
 }
 
+ZELA_WIDER_CLONES
 float finitePeak (const float* samples, int count) noexcept
 {
     // Magnitudes compared as bit patterns, which order non-negative floats as their values do and
