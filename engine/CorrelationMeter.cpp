@@ -29,11 +29,14 @@ namespace
         }
     };
 
-    /** The five products of one chunk, each summed with the weights (weights[i] for sample i). */
+    /** The five products of one chunk, each summed with the weights (weights[i] for sample i).
+        With sanitise false, NaN and infinite samples are taken as they are. */
+    template <bool sanitise>
     ZELA_WIDER_CLONES
     std::array<double, 5> weightedSums (const float* corrected, const float* dry, const float* reference,
                                         const float* weights, int count) noexcept
     {
+        const auto finite = [] (float x) { return sanitise ? blocks::finiteOrZero (x) : x; };
         std::array<double, 5> result {};
         int i = 0;
 
@@ -47,9 +50,12 @@ namespace
             blocks::load (g, dry + i);
             blocks::load (l, reference + i);
             blocks::load (w, weights + i);
-            blocks::zeroNonFinite (f);
-            blocks::zeroNonFinite (g);
-            blocks::zeroNonFinite (l);
+            if constexpr (sanitise)
+            {
+                blocks::zeroNonFinite (f);
+                blocks::zeroNonFinite (g);
+                blocks::zeroNonFinite (l);
+            }
             frames.add (f, g, l, w);
         }
 
@@ -65,13 +71,26 @@ namespace
 
         ProductSums<float> rest;
         for (; i < count; ++i)
-            rest.add (blocks::finiteOrZero (corrected[i]), blocks::finiteOrZero (dry[i]),
-                      blocks::finiteOrZero (reference[i]), weights[i]);
+            rest.add (finite (corrected[i]), finite (dry[i]), finite (reference[i]), weights[i]);
 
         const float restSums[] { rest.lf, rest.ff, rest.ll, rest.correctedSum, rest.drySum };
         for (size_t q = 0; q < result.size(); ++q)
             result[q] += (double) restSums[q];
         return result;
+    }
+
+    /** weightedSums of the samples with NaN and infinities counted as 0. The common case, finite
+        samples, runs without masking; a non-finite sum sends the chunk through the masking pass. */
+    std::array<double, 5> finiteWeightedSums (const float* corrected, const float* dry, const float* reference,
+                                              const float* weights, int count) noexcept
+    {
+        const auto sums = weightedSums<false> (corrected, dry, reference, weights, count);
+
+        for (double sum : sums)
+            if (! std::isfinite (sum))
+                return weightedSums<true> (corrected, dry, reference, weights, count);
+
+        return sums;
     }
 }
 
@@ -113,7 +132,7 @@ void CorrelationMeter::process (const float* corrected, const float* dry, const 
     for (int start = 0; start < count; start += chunkLength)
     {
         const int n = std::min (chunkLength, count - start);
-        const auto sums = weightedSums (corrected + start, dry + start, reference + start,
+        const auto sums = finiteWeightedSums (corrected + start, dry + start, reference + start,
                                         chunkWeights.data() + (chunkLength - n), n);
         for (size_t q = 0; q < means.size(); ++q)
             *means[q] = chunkDecay[(size_t) n] * *means[q] + coefficient * sums[q];

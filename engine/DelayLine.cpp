@@ -215,36 +215,58 @@ void DelayLine::process (float* const* channels, int numChannels, int numSamples
         const int chunk = std::min (numSamples - offset, capacity - historyLength);
         makeRoom (chunk);
 
-        for (int channel = 0; channel < channelCount; ++channel)
+        if (isSteadyWhole())
+            pushSteadyWhole (channels, k, offset, chunk);
+        else
+            pushAndRender (channels, k, offset, chunk);
+
+        for (int channel = k; channel < channelCount; ++channel)
         {
             float* history = histories[(size_t) channel].data() + writePosition;
-            if (channel < k)
-                blocks::copyFinite (channels[channel] + offset, history, chunk);
-            else
-                std::fill (history, history + chunk, 0.0f);
-        }
-
-        for (int done = 0; done < chunk;)
-        {
-            startFadeIfDue();
-            const int start = writePosition + done;
-
-            if (fadePosition < fadeLength)
-            {
-                const int count = std::min (chunk - done, fadeLength - fadePosition);
-                renderFade (channels, k, offset + done, start, count);
-                fadePosition += count;
-                done += count;
-            }
-            else
-            {
-                renderSteady (channels, k, offset + done, start, chunk - done);
-                done = chunk;
-            }
+            std::fill (history, history + chunk, 0.0f);
         }
 
         writePosition += chunk;
         offset += chunk;
+    }
+}
+
+bool DelayLine::isSteadyWhole() const noexcept
+{
+    return ! changePending && fadePosition >= fadeLength && ! kernels[0].fractional;
+}
+
+void DelayLine::pushSteadyWhole (float* const* channels, int numChannels, int offset, int numSamples) noexcept
+{
+    const float gain = kernels[0].inverted ? -1.0f : 1.0f;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        blocks::pushAndReadDelayed (channels[channel] + offset, histories[(size_t) channel].data() + writePosition,
+                                    kernels[0].integerDelay, gain, numSamples);
+}
+
+void DelayLine::pushAndRender (float* const* channels, int numChannels, int offset, int numSamples) noexcept
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+        blocks::copyFinite (channels[channel] + offset, histories[(size_t) channel].data() + writePosition, numSamples);
+
+    for (int done = 0; done < numSamples;)
+    {
+        startFadeIfDue();
+        const int start = writePosition + done;
+
+        if (fadePosition < fadeLength)
+        {
+            const int count = std::min (numSamples - done, fadeLength - fadePosition);
+            renderFade (channels, numChannels, offset + done, start, count);
+            fadePosition += count;
+            done += count;
+        }
+        else
+        {
+            renderSteady (channels, numChannels, offset + done, start, numSamples - done);
+            done = numSamples;
+        }
     }
 }
 

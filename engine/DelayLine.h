@@ -69,6 +69,9 @@ private:
     double sanitiseDelay (double delaySamples) const noexcept;
     void startFadeIfDue() noexcept;
     void makeRoom (int numSamples) noexcept;
+    bool isSteadyWhole() const noexcept;
+    void pushSteadyWhole (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
+    void pushAndRender (float* const* channels, int numChannels, int offset, int numSamples) noexcept;
     void render (const DelayKernel& kernel, int channel, int start, float* destination, int numSamples) const noexcept;
     void renderSteady (float* const* channels, int numChannels, int offset, int start, int numSamples) noexcept;
     void renderFade (float* const* channels, int numChannels, int offset, int start, int numSamples) noexcept;

@@ -32,6 +32,19 @@ void copyScaled (const float* __restrict source, float gain, float* __restrict d
         destination[i] = gain * source[i];
 }
 
+ZELA_WIDER_CLONES
+void pushAndReadDelayed (float* __restrict samples, float* history, int delay, float gain, int count) noexcept
+{
+    const float* delayed = history - delay;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = samples[i];
+        samples[i] = gain * delayed[i];
+        history[i] = finiteOrZero (x);
+    }
+}
+
 namespace
 {
     constexpr int halfTaps = numTaps / 2;

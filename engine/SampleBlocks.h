@@ -27,6 +27,11 @@ void copyFinite (const float* source, float* destination, int count) noexcept;
 /** destination[i] = gain x source[i] (gain +1 or -1 copies or inverts exactly). */
 void copyScaled (const float* source, float gain, float* destination, int count) noexcept;
 
+/** Pushes samples through a whole-sample delay line in one pass: history[i] = samples[i] (NaN and
+    infinities as 0), then samples[i] = gain x history[i - delay]. delay must be at least 1; the
+    history must hold delay samples before history[0]. */
+void pushAndReadDelayed (float* samples, float* history, int delay, float gain, int count) noexcept;
+
 /** destination[i] = sum over j of taps[j] x source[i + j], j = 0 .. numTaps - 1, accumulated in
     that order. source must hold count + numTaps - 1 samples. */
 void applyTaps (const float* source, const float* taps, float* destination, int count) noexcept;
