@@ -65,31 +65,6 @@ namespace
         zela::hosting::settle (plugin);
     }
 
-    /** Where an impulse on the first channel comes out, in samples; -1 when it does not. */
-    int impulseDelay (juce::AudioPluginInstance& plugin)
-    {
-        juce::AudioBuffer<float> buffer (channelsOf (plugin), blockSize);
-        juce::MidiBuffer midi;
-        int peakIndex = -1;
-        float peak = 0.0f;
-
-        for (int block = 0; block < 4; ++block)
-        {
-            buffer.clear();
-            if (block == 0)
-                buffer.setSample (0, 0, 1.0f);
-            plugin.processBlock (buffer, midi);
-
-            for (int i = 0; i < blockSize; ++i)
-                if (std::abs (buffer.getSample (0, i)) > peak)
-                {
-                    peak = std::abs (buffer.getSample (0, i));
-                    peakIndex = block * blockSize + i;
-                }
-        }
-        return peakIndex;
-    }
-
     std::unique_ptr<juce::AudioPluginInstance> loadZela (zela::hosting::Format format, const juce::File& artefacts, float delayMs)
     {
         juce::String error;
@@ -175,7 +150,7 @@ int main (int argc, char** argv)
     for (auto& c : contenders)
     {
         // ZELA's fractional kernel peaks at the nearer whole sample: 59.256 samples -> 555.
-        if (c.plugin == nullptr || impulseDelay (*c.plugin) != c.expectedDelay)
+        if (c.plugin == nullptr || zela::hosting::impulsePeak (*c.plugin, blockSize) != c.expectedDelay)
         {
             std::cerr << "zela_side_by_side: " << c.name << " did not load or does not delay by " << c.expectedDelay << " samples\n";
             return 1;

@@ -50,32 +50,6 @@ protected:
         return instance;
     }
 
-    /** Sends an impulse through the plug-in and returns the index of the output's peak. */
-    int impulsePeak (juce::AudioPluginInstance& instance)
-    {
-        const int channels = std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
-        juce::AudioBuffer<float> buffer (channels, 512);
-        juce::MidiBuffer midi;
-        int peakIndex = -1;
-        float peak = 0.0f;
-
-        for (int block = 0; block < 4; ++block)
-        {
-            buffer.clear();
-            if (block == 0)
-                buffer.setSample (0, 0, 1.0f);
-            instance.processBlock (buffer, midi);
-
-            for (int i = 0; i < 512; ++i)
-                if (std::abs (buffer.getSample (0, i)) > peak)
-                {
-                    peak = std::abs (buffer.getSample (0, i));
-                    peakIndex = block * 512 + i;
-                }
-        }
-        return peakIndex;
-    }
-
     // A private home: JUCE's LV2 host loads every bundle of ~/.lv2 first, so an installed copy
     // would stand in for the bundle under test; and the plug-in window reads per-user settings.
     TemporaryUserFolders folders;
@@ -135,14 +109,14 @@ TEST_P (HostedPlugin, ListsTheParametersWithTheirRanges)
 
 TEST_P (HostedPlugin, DelaysAudioByLatencyPlusTheDelayParameter)
 {
-    EXPECT_EQ (impulsePeak (*plugin), 496);
+    EXPECT_EQ (zela::hosting::impulsePeak (*plugin, 512), 496);
 
     auto* delay = findParameter (*plugin, "Delay");
     ASSERT_NE (delay, nullptr);
     delay->setValueNotifyingHost (0.55f);   // +1 ms
     zela::hosting::settle (*plugin);
     plugin->prepareToPlay (48000.0, 512);  // start from silence, setting applied without a fade
-    EXPECT_EQ (impulsePeak (*plugin), 496 + 48);
+    EXPECT_EQ (zela::hosting::impulsePeak (*plugin, 512), 496 + 48);
 }
 
 TEST_P (HostedPlugin, HostBypassKeepsTheTrackOnTheLatencyTimeline)
@@ -157,7 +131,7 @@ TEST_P (HostedPlugin, HostBypassKeepsTheTrackOnTheLatencyTimeline)
     for (int i = 0; i < 4; ++i)   // let the 20 ms crossfade finish
         zela::hosting::settle (*plugin);
 
-    EXPECT_EQ (impulsePeak (*plugin), 496);
+    EXPECT_EQ (zela::hosting::impulsePeak (*plugin, 512), 496);
 }
 
 TEST_P (HostedPlugin, StateSavedByOneInstanceRestoresInAnother)

@@ -65,6 +65,30 @@ void settle (juce::AudioPluginInstance& instance)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 }
 
+int impulsePeak (juce::AudioPluginInstance& instance, int blockSize)
+{
+    juce::AudioBuffer<float> buffer (std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    int peakIndex = -1;
+    float peak = 0.0f;
+
+    for (int block = 0; block < 4; ++block)
+    {
+        buffer.clear();
+        if (block == 0)
+            buffer.setSample (0, 0, 1.0f);
+        instance.processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+            if (std::abs (buffer.getSample (0, i)) > peak)
+            {
+                peak = std::abs (buffer.getSample (0, i));
+                peakIndex = block * blockSize + i;
+            }
+    }
+    return peakIndex;
+}
+
 juce::String describe (juce::AudioPluginInstance& instance)
 {
     settle (instance);

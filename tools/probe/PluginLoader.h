@@ -25,6 +25,10 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2Plugin (const juce::File& fold
     asynchronously, partly inside the audio callback: give both sides a few turns. */
 void settle (juce::AudioPluginInstance&);
 
+/** Sends an impulse on the first channel and silence after it through four blocks of the given
+    size, and returns the index of the output's peak on that channel (-1 when nothing comes out). */
+int impulsePeak (juce::AudioPluginInstance&, int blockSize);
+
 /** A few lines telling what a host sees: name, maker, buses, latency at the prepared rate, parameters. */
 juce::String describe (juce::AudioPluginInstance&);
 
