@@ -2,7 +2,8 @@
 // Loads the built ZELA VST3 and LV2 and LSP's delay compensator (LV2, from /usr/lib/lv2) through
 // JUCE's plug-in hosting, as a DAW would, feeds each the same kind of stereo noise in 512-frame
 // blocks at 48 kHz (ZELA also gets a stereo noise reference, so its meter runs), and prints the
-// CPU time of the audio thread per frame: the median over rounds in which the plug-ins take turns.
+// CPU time of the audio thread per frame: the median over rounds in which the plug-ins take turns,
+// and the median of each round's ratio to LSP (steadier than a ratio of medians on a busy machine).
 // Exit status 1 when a plug-in cannot be loaded or does not delay as set up.
 
 #include "PluginLoader.h"
@@ -17,7 +18,7 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
-    constexpr int blocksPerTurn = 200;   // about two seconds of audio
+    constexpr int blocksPerTurn = 100;   // about one second of audio
     const char* const lspUri = "http://lsp-plug.in/plugins/lv2/comp_delay_stereo";
 
     struct Contender
@@ -135,7 +136,7 @@ int main (int argc, char** argv)
     }
 
     const auto artefacts = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    const int rounds = argc > 2 ? std::max (1, std::atoi (argv[2])) : 15;
+    const int rounds = argc > 2 ? std::max (1, std::atoi (argv[2])) : 51;
     using zela::hosting::Format;
 
     std::vector<Contender> contenders;
@@ -172,14 +173,19 @@ int main (int argc, char** argv)
             contenders[i].nanosecondsPerFrame.push_back (processTurn (*contenders[i].plugin, audio[i], rng));
         }
 
-    const double reference = median (contenders.front().nanosecondsPerFrame);
-    std::cout << "48 kHz, 512-frame blocks, stereo noise; CPU ns per frame, median of " << rounds << " alternated rounds\n"
+    const auto& reference = contenders.front().nanosecondsPerFrame;
+    std::cout << "48 kHz, 512-frame blocks, stereo noise; CPU ns per frame (median of " << rounds
+              << " alternated rounds) and the median of the rounds' ratios to LSP\n"
               << "| | ns per frame | ratio to LSP | share of one core at 48 kHz |\n|---|---|---|---|\n";
     for (auto& c : contenders)
     {
+        std::vector<double> ratios;
+        for (size_t round = 0; round < reference.size(); ++round)
+            ratios.push_back (c.nanosecondsPerFrame[round] / reference[round]);
+
         const double ns = median (c.nanosecondsPerFrame);
         std::cout << std::fixed << "| " << c.name << " | " << std::setprecision (1) << ns << " | "
-                  << std::setprecision (2) << ns / reference << "x | " << std::setprecision (3) << ns * sampleRate * 1e-7 << " % |\n";
+                  << std::setprecision (2) << median (ratios) << "x | " << std::setprecision (3) << ns * sampleRate * 1e-7 << " % |\n";
     }
     return 0;
 }
