@@ -14,6 +14,19 @@ install(DIRECTORY "${zela_artefacts}/LV2/ZELA.lv2" DESTINATION lib/lv2)
 install(PROGRAMS "$<TARGET_FILE:Zela_Standalone>" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME zela)
 install(TARGETS ZelaAlign ZelaMakeExample RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
+# Installed programs and plug-ins carry no symbols and no compiler notes, as Debian's policy asks.
+# CPack's own stripping would reach only the install(TARGETS) files.
+set(zela_binaries
+    bin/zela bin/zela-align bin/zela-make-example
+    lib/vst3/ZELA.vst3/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux/ZELA.so
+    lib/lv2/ZELA.lv2/libZELA.so)
+install(CODE "
+    foreach(binary ${zela_binaries})
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()")
+
 install(FILES packaging/zela.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES resources/emblema_principal.svg
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME zela.svg)
@@ -58,7 +71,6 @@ themeable window.
 zela-align runs the same estimator over audio files from the command line and
 can write the aligned tracks.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY zela)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
