@@ -8,6 +8,6 @@ source "$(dirname "$0")/common.sh"
 build_tree build -DZELA_BUILD_TESTS=OFF
 (cd "$root/build" && cpack -G DEB)
 
-deb=$(ls "$root"/build/zela_*_amd64.deb)
+deb=$(ls -t "$root"/build/zela_*_amd64.deb | head -n 1)   # the one just packed
 echo "== lintian $deb"
-lintian --info "$deb"
+lintian "$deb"   # fails on any error; info tags: lintian --display-info

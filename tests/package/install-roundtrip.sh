@@ -23,7 +23,7 @@ apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y
 purge() { apt_get purge zela > /dev/null || echo "purging zela failed" >&2; }
 
 (cd "$build" && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; fail "cpack"; }
-deb=$(ls "$build"/zela_*_amd64.deb)
+deb=$(ls -t "$build"/zela_*_amd64.deb | head -n 1)   # the one just packed
 
 trap purge EXIT
 apt_get install "$deb" > apt-install.log || { cat apt-install.log; fail "apt-get install $deb"; }
