@@ -12,6 +12,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lv2-dev sordi xvfb xauth
+  dpkg-dev lintian
 )
 packages+=("$@")
 
