@@ -30,7 +30,8 @@ namespace
 
     /** The sample frames the file's bytes really carry, never more than the header claims. A
         memory map of the claimed data is clipped to the file's end, which gives the exact count
-        for WAV and AIFF; other uncompressed data is bounded by the file's size. Compressed
+        for WAV and AIFF; other uncompressed data (or a file that cannot be mapped) is bounded by
+        the file's size. Compressed
         formats keep the length their decoder reports. */
     juce::int64 readableLength (const juce::AudioFormatReader& reader, const juce::File& file)
     {
@@ -39,8 +40,9 @@ namespace
         if (format == nullptr || format->isCompressed())
             return reader.lengthInSamples;
 
-        if (std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped { format->createMemoryMappedReader (file) })
-            return mapped->mapEntireFile() ? std::min (mapped->getMappedSection().getEnd(), reader.lengthInSamples) : 0;
+        if (std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped { format->createMemoryMappedReader (file) };
+            mapped != nullptr && mapped->mapEntireFile())
+            return std::min (mapped->getMappedSection().getEnd(), reader.lengthInSamples);
 
         const auto bytesPerFrame = (juce::int64) reader.numChannels * std::max (1, (int) reader.bitsPerSample / 8);
         return std::min (reader.lengthInSamples, file.getSize() / bytesPerFrame);

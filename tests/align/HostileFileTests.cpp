@@ -70,6 +70,18 @@ std::vector<float> noise (int seconds)
     return zela::testing::bandNoise ({ 48000.0, 48000 * seconds, 30.0, 20000.0, 3, 0.1 });   // the pair's track
 }
 
+/** A 2 s stereo 16-bit AIFF of the pair's noise, cut a little over 1.5 s short: its header
+    still claims the whole. */
+juce::MemoryBlock truncatedAiff()
+{
+    const juce::TemporaryFile whole (".aiff");
+    writeAudio (whole.getFile(), noise (2), 48000.0, 2, 16);
+    juce::MemoryBlock bytes;
+    whole.getFile().loadFileAsData (bytes);
+    bytes.setSize (bytes.getSize() - 72000 * 4 - 2);   // 23999 whole frames and half of one remain
+    return bytes;
+}
+
 /** Names of the files in a folder, temporary ones included. */
 juce::StringArray fileNamesIn (const juce::File& folder)
 {
@@ -84,6 +96,7 @@ juce::StringArray fileNamesIn (const juce::File& folder)
 struct HostileCase
 {
     const char* what;
+    const char* fileName;
     std::function<juce::MemoryBlock()> trackBytes;
     int exitCode;
     juce::int64 writtenLength;   // frames of the aligned copy; unused when refused
@@ -101,22 +114,22 @@ TEST_P (AlignerHostileFiles, AreRefusedOrWrittenFromTheBytesThatAreThere)
 {
     const auto& c = GetParam();
     writePair ("unused.wav", 0.0, false);
-    const auto track = folder.getChildFile ("track.wav");
-    ASSERT_TRUE (track.replaceWithData (c.trackBytes().getData(), c.trackBytes().getSize()));
+    const auto bytes = c.trackBytes();
+    ASSERT_TRUE (folder.getChildFile (c.fileName).replaceWithData (bytes.getData(), bytes.getSize()));
 
-    const auto run = runAligner ({ "--reference", path ("ref.wav"), path ("track.wav"), "--write-dir", path ("out") });
+    const auto run = runAligner ({ "--reference", path ("ref.wav"), path (c.fileName), "--write-dir", path ("out") });
 
     ASSERT_EQ (run.exitCode, c.exitCode) << run.output;
 
     if (c.exitCode != 0)
     {
-        EXPECT_TRUE (run.output.contains ("track.wav") && run.output.contains (c.inMessage)) << run.output;
+        EXPECT_TRUE (run.output.contains (c.fileName) && run.output.contains (c.inMessage)) << run.output;
         EXPECT_FALSE (folder.getChildFile ("out").exists());
         return;
     }
 
-    EXPECT_EQ (fileNamesIn (folder.getChildFile ("out")), juce::StringArray { "track.wav" });
-    const auto written = readerFor (folder.getChildFile ("out/track.wav"));
+    EXPECT_EQ (fileNamesIn (folder.getChildFile ("out")), juce::StringArray { c.fileName });
+    const auto written = readerFor (folder.getChildFile ("out").getChildFile (c.fileName));
     ASSERT_NE (written, nullptr);
     EXPECT_EQ (written->lengthInSamples, c.writtenLength);
 }
@@ -124,16 +137,17 @@ TEST_P (AlignerHostileFiles, AreRefusedOrWrittenFromTheBytesThatAreThere)
 INSTANTIATE_TEST_SUITE_P (
     Headers, AlignerHostileFiles,
     ::testing::Values (
-        HostileCase { "65535 channels", [] { return wavBytes ({ 1, 65535 }, zeros (65535 * 2 * 4)); }, 2, 0, "more than 64 channels" },
-        HostileCase { "1024 channels", [] { return wavBytes ({ 1, 1024 }, zeros (1024 * 2 * 480)); }, 2, 0, "more than 64 channels" },
-        HostileCase { "65 channels", [] { return wavBytes ({ 1, 65 }, zeros (65 * 2 * 480)); }, 2, 0, "more than 64 channels" },
-        HostileCase { "64 channels", [] { return wavBytes ({ 1, 64 }, pcm16 (noise (1), 64)); }, 0, 48000, "" },
-        HostileCase { "sample rate of 10 MHz", [] { return wavBytes ({ 1, 1, 10000000 }, zeros (20000)); }, 2, 0, "sample rate" },
-        HostileCase { "data chunk claiming 4 GB on 3 s", [] { return wavBytes ({ 1, 2, 48000, 16, 0xfffffff0 }, pcm16 (noise (3), 2)); }, 0, 3 * 48000, "" },
-        HostileCase { "truncated 6-channel file", [] {
+        HostileCase { "65535 channels", "track.wav", [] { return wavBytes ({ 1, 65535 }, zeros (65535 * 2 * 4)); }, 2, 0, "more than 64 channels" },
+        HostileCase { "1024 channels", "track.wav", [] { return wavBytes ({ 1, 1024 }, zeros (1024 * 2 * 480)); }, 2, 0, "more than 64 channels" },
+        HostileCase { "65 channels", "track.wav", [] { return wavBytes ({ 1, 65 }, zeros (65 * 2 * 480)); }, 2, 0, "more than 64 channels" },
+        HostileCase { "64 channels", "track.wav", [] { return wavBytes ({ 1, 64 }, pcm16 (noise (1), 64)); }, 0, 48000, "" },
+        HostileCase { "sample rate of 10 MHz", "track.wav", [] { return wavBytes ({ 1, 1, 10000000 }, zeros (20000)); }, 2, 0, "sample rate" },
+        HostileCase { "data chunk claiming 4 GB on 3 s", "track.wav", [] { return wavBytes ({ 1, 2, 48000, 16, 0xfffffff0 }, pcm16 (noise (3), 2)); }, 0, 3 * 48000, "" },
+        HostileCase { "truncated 6-channel file", "track.wav", [] {
                           auto bytes = wavBytes ({ 1, 6, 48000, 16, 6 * 2 * 48000 * 4 }, pcm16 (noise (1), 6));
                           bytes.append ("\x01\x02\x03\x04\x05", 5);   // part of one more frame
-                          return bytes; }, 0, 48000, "" }),
+                          return bytes; }, 0, 48000, "" },
+        HostileCase { "truncated AIFF", "track.aiff", truncatedAiff, 0, 23999, "" }),
     [] (const auto& testCase) { return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });
 
 // The plug-in's rule for samples that are not numbers: they count as silence. A track whose last

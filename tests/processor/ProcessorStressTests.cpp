@@ -85,10 +85,26 @@ namespace
         return layout;
     }
 
-    /** The threads of this process, as the kernel lists them. */
-    int threadCount()
+    /** The analysis threads ("ZELA ALINEAR") of this process, as the kernel lists them. */
+    int analysisThreadCount()
     {
-        return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+        int count = 0;
+
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            if (task.getChildFile ("comm").loadFileAsString().trim() == "ZELA ALINEAR")
+                ++count;
+
+        return count;
+    }
+
+    /** The analysis thread count once it reaches `expected`, or after two seconds: threads name
+        themselves once running and leave the kernel's list shortly after they are stopped. */
+    int analysisThreadCountSettlingAt (int expected)
+    {
+        for (int i = 0; i < 200 && analysisThreadCount() != expected; ++i)
+            juce::Thread::sleep (10);
+
+        return analysisThreadCount();
     }
 
     int baseLatencyAt (double sampleRate)
@@ -115,12 +131,16 @@ namespace
         return material;
     }
 
-    /** Aligns the processor on the material: one listen, as the ALIGN button starts it. */
+    /** Aligns the processor on the material: one listen, as the ALIGN button starts it. The
+        material plays again while the listen goes on, for an analysis thread slowed down by a
+        sanitizer at the highest rates. */
     void alignOn (ProcessorHarness& harness, const Material& material)
     {
         MaterialPlayer player (harness, 512);
         harness.processor->startAlign();
-        player.play (material);
+
+        for (int round = 0; round < 4 && harness.processor->getAlignState() == AlignState::listening; ++round)
+            player.play (material);
     }
 } // namespace
 
@@ -265,7 +285,7 @@ TEST (ProcessorLifecycle, LayoutChangesBetweenReleaseAndPrepare)
 // instance is gone so are their threads.
 TEST (ProcessorLifecycle, AHundredInstancesComeAndGoWhileOneAligns)
 {
-    const int threadsBefore = threadCount();
+    const int threadsBefore = analysisThreadCount();
     {
         ProcessorHarness harness (48000.0, 512);
         MaterialPlayer player (harness, 512);
@@ -287,6 +307,7 @@ TEST (ProcessorLifecycle, AHundredInstancesComeAndGoWhileOneAligns)
                 audio.process (*others.back(), 4, 64 + i);
             }
 
+            EXPECT_EQ (analysisThreadCountSettlingAt (threadsBefore + 26), threadsBefore + 26);
             others[(size_t) round]->startAlign();   // destroyed while listening
             zela::test::pumpMessages (2);
         }
@@ -297,5 +318,5 @@ TEST (ProcessorLifecycle, AHundredInstancesComeAndGoWhileOneAligns)
         EXPECT_NEAR (aligning.getLastAlignResult().delaySamples, -75.25, 0.05);
         EXPECT_TRUE (aligning.getLastAlignResult().inverted);
     }
-    EXPECT_EQ (threadCount(), threadsBefore);
+    EXPECT_EQ (analysisThreadCountSettlingAt (threadsBefore), threadsBefore);
 }
