@@ -2,13 +2,31 @@
 
 #include "AudioFiles.h"
 #include "DelayLine.h"
+#include "InterruptCleanup.h"
 #include "ResultText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zela::align
 {
+namespace
+{
+    /** Anything the delay stage's interpolation pushed past the float range becomes silence, as
+        the stage treats a non-finite input sample. */
+    void silenceNonFinite (juce::AudioBuffer<float>& block)
+    {
+        for (int c = 0; c < block.getNumChannels(); ++c)
+        {
+            auto* samples = block.getWritePointer (c);
+
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
+        }
+    }
+} // namespace
 
 AlignedTrackWriter::AlignedTrackWriter (juce::AudioFormatReader& reader, const AlignResult& result)
     : source (reader)
@@ -23,7 +41,8 @@ AlignedTrackWriter::AlignedTrackWriter (juce::AudioFormatReader& reader, const A
 bool AlignedTrackWriter::writeTo (const juce::File& destination, juce::String& error)
 {
     auto* format = audioFormats().findFormatForFileExtension (destination.getFileExtension());
-    juce::TemporaryFile temporary (destination);
+    juce::TemporaryFile temporary (destination);   // removed when it goes out of scope unless renamed
+    const InterruptCleanup removedIfInterrupted (temporary.getFile());
     std::unique_ptr<juce::AudioFormatWriter> writer;
 
     if (format != nullptr)
@@ -80,6 +99,8 @@ bool AlignedTrackWriter::copyAligned (juce::AudioFormatWriter& writer)
             auto* channel = block.getWritePointer (c);
             lines[(size_t) c].process (&channel, 1, blockSize);
         }
+
+        silenceNonFinite (block);
 
         const int skip = (int) std::min<juce::int64> (toSkip, blockSize);
         const int count = (int) std::min<juce::int64> (blockSize - skip, toWrite);

@@ -15,6 +15,52 @@ juce::AudioFormatManager& audioFormats()
     return manager;
 }
 
+namespace
+{
+    juce::AudioFormat* formatNamed (const juce::String& name)
+    {
+        auto& formats = audioFormats();
+
+        for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+            if (formats.getKnownFormat (i)->getFormatName() == name)
+                return formats.getKnownFormat (i);
+
+        return nullptr;
+    }
+
+    /** The sample frames the file's bytes really carry, never more than the header claims. A
+        memory map of the claimed data is clipped to the file's end, which gives the exact count
+        for WAV and AIFF; other uncompressed data (or a file that cannot be mapped) is bounded by
+        the file's size. Compressed
+        formats keep the length their decoder reports. */
+    juce::int64 readableLength (const juce::AudioFormatReader& reader, const juce::File& file)
+    {
+        auto* format = formatNamed (reader.getFormatName());
+
+        if (format == nullptr || format->isCompressed())
+            return reader.lengthInSamples;
+
+        if (std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped { format->createMemoryMappedReader (file) };
+            mapped != nullptr && mapped->mapEntireFile())
+            return std::min (mapped->getMappedSection().getEnd(), reader.lengthInSamples);
+
+        const auto bytesPerFrame = (juce::int64) reader.numChannels * std::max (1, (int) reader.bitsPerSample / 8);
+        return std::min (reader.lengthInSamples, file.getSize() / bytesPerFrame);
+    }
+
+    juce::String checkLayout (const juce::AudioFormatReader& reader)
+    {
+        if (reader.numChannels > maxAudioChannels)
+            return "more than " + juce::String (maxAudioChannels) + " channels";
+
+        if (! (reader.sampleRate >= minAudioSampleRate && reader.sampleRate <= maxAudioSampleRate))
+            return "a sample rate of " + juce::String (reader.sampleRate) + " Hz (accepted: "
+                 + juce::String (minAudioSampleRate) + " to " + juce::String (maxAudioSampleRate) + " Hz)";
+
+        return {};
+    }
+} // namespace
+
 std::unique_ptr<juce::AudioFormatReader> openAudio (const juce::File& file, const juce::String& shownName, juce::String& error)
 {
     if (! file.existsAsFile())
@@ -25,12 +71,19 @@ std::unique_ptr<juce::AudioFormatReader> openAudio (const juce::File& file, cons
 
     std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
 
-    if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0)
+    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 0)
     {
         error = "cannot read '" + shownName + "': not a WAV, AIFF or FLAC file the aligner can decode";
         return nullptr;
     }
 
+    if (const auto refused = checkLayout (*reader); refused.isNotEmpty())
+    {
+        error = "cannot read '" + shownName + "': " + refused;
+        return nullptr;
+    }
+
+    reader->lengthInSamples = readableLength (*reader, file);
     return reader;
 }
 

@@ -17,6 +17,24 @@ bool isStoredInteger (const juce::String& text)
     return digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789");
 }
 
+// The first free name of Zela.settings.broken, Zela.settings.broken.1, ... beside the file, so
+// that a file set aside earlier is never replaced; none when a thousand are taken.
+juce::File freeSetAsideName (const juce::File& location)
+{
+    constexpr int maxSetAsideFiles = 1000;
+    const auto base = location.getFileName() + ".broken";
+
+    for (int number = 0; number < maxSetAsideFiles; ++number)
+    {
+        const auto candidate = location.getSiblingFile (number == 0 ? base : base + "." + juce::String (number));
+
+        if (! candidate.exists())
+            return candidate;
+    }
+
+    return {};
+}
+
 // A settings file that declares a DTD was not written by this program and cannot be parsed
 // safely: it is set aside beside the original name, so the settings start afresh and nothing of
 // the user's file is lost. When it cannot be moved, the store works without a file.
@@ -25,7 +43,9 @@ juce::File parsableSettingsFile (const juce::File& location)
     if (! location.existsAsFile() || ! declaresDocumentType (location.loadFileAsString()))
         return location;
 
-    if (location.moveFileTo (location.getSiblingFile (location.getFileName() + ".broken")))
+    const auto setAside = freeSetAsideName (location);
+
+    if (setAside != juce::File() && location.moveFileTo (setAside))
         return location;
 
     return {};
@@ -45,16 +65,22 @@ std::unique_ptr<juce::PropertiesFile> SettingsStore::openFile() const
 
 bool SettingsStore::isEnglish()
 {
-    if (languageCache.load() == -1)
+    if (! languageKnown.load())
+    {
         languageCache.exchange (readInteger ("lang", defaultLanguage()));
+        languageKnown = true;
+    }
 
     return languageCache.load() == 1;
 }
 
 bool SettingsStore::tipsEnabled()
 {
-    if (tipsCache.load() == -1)
+    if (! tipsKnown.load())
+    {
         tipsCache.exchange (readInteger ("tips", 1) != 0 ? 1 : 0);
+        tipsKnown = true;
+    }
 
     return tipsCache.load() == 1;
 }
@@ -62,7 +88,21 @@ bool SettingsStore::tipsEnabled()
 void SettingsStore::storeFlag (std::atomic<int>& cache, const juce::String& key, int value)
 {
     cache.exchange (value);
+    knownFlagOf (cache) = true;
     writeValue (key, value);
+}
+
+void SettingsStore::forgetCachedFlags()
+{
+    languageKnown = false;
+    tipsKnown = false;
+    languageCache.exchange (-1);
+    tipsCache.exchange (-1);
+}
+
+std::atomic<bool>& SettingsStore::knownFlagOf (const std::atomic<int>& cache)
+{
+    return &cache == &languageCache ? languageKnown : tipsKnown;
 }
 
 void SettingsStore::storeThemeFileName (const juce::String& fileName)

@@ -12,7 +12,7 @@
 class SettingsStore
 {
 public:
-    /** Last known "lang" value (0 Spanish, 1 English); -1 until first read. */
+    /** Last known "lang" value (0 Spanish, 1 English, anything else Spanish); -1 until first read. */
     std::atomic<int> languageCache { -1 };
 
     /** Last known "tips" value (1 shown, 0 hidden); -1 until first read. */
@@ -31,6 +31,9 @@ public:
     /** Puts value (0 or 1) in the given cache, then writes it to the file under key and saves. */
     void storeFlag (std::atomic<int>& cache, const juce::String& key, int value);
 
+    /** Empties both caches, so the next question reads the file again, as in a new process. */
+    void forgetCachedFlags();
+
     /** Writes "temaPropio" (the active theme's file name; empty for the built-in theme) and saves. */
     void storeThemeFileName (const juce::String& fileName);
 
@@ -43,6 +46,12 @@ public:
     void loadSavedTheme();
 
 private:
+    // Whether each cache holds a value from the file or from storeFlag. Kept apart from the
+    // caches because the file may hold any integer, -1 included.
+    std::atomic<bool> languageKnown { false };
+    std::atomic<bool> tipsKnown { false };
+
+    std::atomic<bool>& knownFlagOf (const std::atomic<int>& cache);
     int readInteger (const juce::String& key, int defaultValue) const;
     juce::String readThemeFileName() const;
     void writeValue (const juce::String& key, const juce::var& value) const;

@@ -9,11 +9,24 @@
 
 namespace
 {
-// Only a name that cleaning leaves unchanged (no separator, no drive, no removed character, at
-// most 60 characters) is looked up; anything else is never used to build a path.
+bool isCleanName (const juce::String& name)
+{
+    return name.isNotEmpty() && legalThemeName (name) == name;
+}
+
+// A stored name is looked up only when cleaning leaves it unchanged (no separator, no drive, no
+// removed character), either whole or in the part before the theme extension: a theme saved under
+// a name of up to 60 characters gets a file name of up to 67, and must come back at the next start.
+bool isUsableStoredName (const juce::String& name)
+{
+    return isCleanName (name)
+        || (name.endsWith (themeFileExtension) && isCleanName (name.dropLastCharacters (juce::String (themeFileExtension).length())));
+}
+
+// Anything but a usable name is never used to build a path.
 std::optional<Theme> readSavedTheme (const juce::String& storedName)
 {
-    if (storedName.isEmpty() || legalThemeName (storedName) != storedName)
+    if (! isUsableStoredName (storedName))
         return std::nullopt;
 
     return readThemeFile (themeFileNamed (storedName));

@@ -138,6 +138,12 @@ void ZelaProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed) no
 {
     juce::ScopedNoDenormals noDenormals;
 
+    if (scratch.getNumSamples() == 0)   // called before prepareToPlay: nothing is sized yet
+    {
+        buffer.clear();
+        return;
+    }
+
     const int numBufferChannels = buffer.getNumChannels();
     const int n = std::min (getMainBusNumInputChannels(), numBufferChannels);
 

@@ -21,16 +21,17 @@ run_ctest() {
     fi
 }
 
+# run.sh configures build/ without the tests and CMake's cache keeps that: say ON explicitly.
 echo "== Release build and tests"
-build_tree build
+build_tree build -DZELA_BUILD_TESTS=ON
 run_ctest build --no-tests=error --parallel "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-build_tree build-asan -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=address,undefined
+build_tree build-asan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=address,undefined
 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan --no-tests=error
 
 echo "== ThreadSanitizer (threaded tests)"
-build_tree build-tsan -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=thread
+build_tree build-tsan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=thread
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_ctest build-tsan -L threads --no-tests=ignore
 
 echo "All test stages passed."

@@ -96,6 +96,22 @@ TEST_F (SettingsStoreTest, storedValuesOverrideTheLocaleAndNonZeroTipsCountAsOn)
     EXPECT_FALSE (other.tipsEnabled());
 }
 
+// -1 is a value like any other once read: it means Spanish, and the file is not read again.
+TEST_F (SettingsStoreTest, aStoredMinusOneIsReadOnceAndMeansSpanish)
+{
+    folders.environment.set ("LANG", "en_US.UTF-8");
+    writeText (folders.settingsFile(), settingsDocument (value ("lang", "-1")));
+
+    EXPECT_FALSE (store.isEnglish());
+    EXPECT_EQ (store.languageCache.load(), -1);
+
+    writeText (folders.settingsFile(), settingsDocument (value ("lang", "1")));
+    EXPECT_FALSE (store.isEnglish());
+
+    store.forgetCachedFlags();
+    EXPECT_TRUE (store.isEnglish());
+}
+
 TEST_F (SettingsStoreTest, valuesThatAreNotIntegersTakeTheDefaults)
 {
     folders.environment.set ("LANG", "es_ES.UTF-8");
@@ -143,6 +159,25 @@ TEST_F (SettingsStoreTest, aFileDeclaringADtdIsSetAsideInsteadOfParsed)
 
     store.storeFlag (store.tipsCache, "tips", 0);
     EXPECT_EQ (storedValues (file)["tips"], "0");
+}
+
+TEST_F (SettingsStoreTest, everyFileSetAsideIsKeptUnderItsOwnNumber)
+{
+    folders.environment.set ("LANG", "en_US");
+    const auto file = folders.settingsFile();
+    const auto withDtd = [] (int n)
+    { return "<?xml version=\"1.0\"?>\n<!DOCTYPE PROPERTIES []>\n<PROPERTIES><!-- " + juce::String (n) + " --></PROPERTIES>\n"; };
+
+    for (int n = 0; n < 3; ++n)
+    {
+        SettingsStore fresh;
+        writeText (file, withDtd (n));
+        EXPECT_TRUE (fresh.isEnglish());
+    }
+
+    EXPECT_EQ (file.getSiblingFile ("Zela.settings.broken").loadFileAsString(), withDtd (0));
+    EXPECT_EQ (file.getSiblingFile ("Zela.settings.broken.1").loadFileAsString(), withDtd (1));
+    EXPECT_EQ (file.getSiblingFile ("Zela.settings.broken.2").loadFileAsString(), withDtd (2));
 }
 
 TEST_F (SettingsStoreTest, eachFlagChangeIsCachedAndSavedAtOnce)

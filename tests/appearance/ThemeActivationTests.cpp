@@ -122,20 +122,29 @@ INSTANTIATE_TEST_SUITE_P (
                        SavedNameCase { "drive prefix", "C:Oscuro.octema" },
                        SavedNameCase { "leading space", " Oscuro.octema" },
                        SavedNameCase { "trailing dot", "Oscuro.octema." },
+                       SavedNameCase { "nothing before the extension", ".octema" },
+                       SavedNameCase { "separator before the extension", "../Oscuro.octema" },
                        SavedNameCase { "home folder", "~" },
                        SavedNameCase { "parent folder", ".." }));
 
-TEST_F (ThemeActivationTest, aFileNameOver60CharactersAppliesNowButIsNotRestoredLater)
+// A theme name of up to 60 characters gives a file name of up to 67: it must come back at the next
+// start; a longer stem was never written by the theme editor and is not looked up.
+TEST_F (ThemeActivationTest, aThemeNameOfUpTo60CharactersIsRestoredWhateverItsFileNameLength)
 {
-    const auto longName = juce::String::repeatedString ("x", 54) + ".octema"; // 61 characters
-    writeText (folders.themes().getChildFile (longName), themeWithAccent ("102030"));
+    for (const int stemLength : { 54, 60, 61 })
+    {
+        const auto fileName = juce::String::repeatedString ("x", stemLength) + ".octema";
+        writeText (folders.themes().getChildFile (fileName), themeWithAccent ("102030"));
 
-    ASSERT_TRUE (store.applyThemeFile (folders.themes().getChildFile (longName)));
-    EXPECT_TRUE (currentPalette == oscuroPalette());
+        ASSERT_TRUE (store.applyThemeFile (folders.themes().getChildFile (fileName))) << stemLength;
+        replaceCurrentPalette (turquesaPalette);
 
-    store.loadSavedTheme();
-    EXPECT_TRUE (currentPalette == turquesaPalette);
-    EXPECT_EQ (storedThemeName(), longName);
+        store.loadSavedTheme();
+        const bool restored = stemLength <= 60;
+        EXPECT_EQ (currentPalette == oscuroPalette(), restored) << stemLength;
+        EXPECT_EQ (currentThemeFileName(), restored ? fileName : juce::String()) << stemLength;
+        EXPECT_EQ (storedThemeName(), fileName) << stemLength;
+    }
 }
 
 TEST_F (ThemeActivationTest, aSavedNameStartingWithTildeIsReadInsideTheThemesFolder)

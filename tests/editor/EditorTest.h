@@ -28,7 +28,6 @@ private:
     {
         currentPalette = turquesaPalette;
         currentThemeFileName().clear();
-        settings.languageCache = -1;
-        settings.tipsCache = -1;
+        settings.forgetCachedFlags();
     }
 };
