@@ -1,5 +1,7 @@
 #include "LagRefinement.h"
 
+#include "FrameOverlap.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,16 +36,29 @@ namespace
 
         return d;
     }
+
+    /** The derivatives of r / overlap, from those of r and of the overlap. */
+    Derivatives withoutOverlap (Derivatives r, FrameOverlap o) noexcept
+    {
+        const double first = (r.slope * o.value - r.value * o.slope) / (o.value * o.value);
+        Derivatives d;
+        d.value = r.value / o.value;
+        d.slope = first;
+        d.curvature = (r.curvature - 2.0 * o.slope * first - d.value * o.curvature) / o.value;
+        return d;
+    }
 }
 
-double refineLag (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double startLag) noexcept
+double refineLag (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double startLag,
+                  int frameLength) noexcept
 {
     double lag = startLag;
     const double sign = derivativesAt (weightedSpectrum, transformSize, lag).value < 0.0 ? -1.0 : 1.0;
 
     for (int i = 0; i < newtonSteps; ++i)
     {
-        const auto d = derivativesAt (weightedSpectrum, transformSize, lag);
+        const auto d = frameLength > 0 ? withoutOverlap (derivativesAt (weightedSpectrum, transformSize, lag), hannOverlap (lag, frameLength))
+                                       : derivativesAt (weightedSpectrum, transformSize, lag);
         const double slope = sign * d.slope, curvature = sign * d.curvature;
 
         if (! (curvature < 0.0))
@@ -55,9 +70,23 @@ double refineLag (const std::vector<std::complex<double>>& weightedSpectrum, int
     return std::abs (lag - startLag) <= 1.0 ? lag : startLag;
 }
 
-double correlationAt (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept
+double lagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept
 {
-    return derivativesAt (weightedSpectrum, transformSize, lag).value;
+    const double step = 2.0 * pi / transformSize;
+    const auto turn = std::polar (1.0, step * lag);
+    const double sign = derivativesAt (weightedSpectrum, transformSize, lag).value < 0.0 ? -1.0 : 1.0;
+    std::complex<double> rotation = 1.0;
+    double spread = 0.0, curvature = 0.0;
+
+    for (size_t j = 0; j < weightedSpectrum.size(); ++j, rotation *= turn)
+    {
+        const auto term = sign * weightedSpectrum[j] * rotation;   // phase left after the lag: its argument
+        const double omegaSquared = std::pow (step * (double) j, 2.0);
+        spread += omegaSquared * omegaSquared * term.imag() * term.imag();
+        curvature += omegaSquared * term.real();
+    }
+
+    return curvature > 0.0 ? std::sqrt (spread) / curvature : 0.0;
 }
 
 } // namespace zela

@@ -7,6 +7,9 @@
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 
+#include <chrono>
+#include <thread>
+
 using zela::AlignState;
 using zela::test::plainValue;
 
@@ -235,4 +238,33 @@ TEST_F (AlignJob, TheAudioCallbackAllocatesNothingWhileCapturing)
     zela::test::ScopedAllocationCounter counter;
     processRange (material, played, 20 * hostBlock);
     EXPECT_EQ (counter.count(), 0);
+}
+
+TEST (AlignJobBlockSizes, EveryHostBlockSizeGivesWhatTheAlignerGivesOnTheSameAudio)
+{
+    // The estimator decides frame by frame, so neither the host's block size nor the timing of
+    // the analysis thread's drains changes the answer: it equals the estimate of the whole
+    // material pushed at once, as zela-align does, to the last bit.
+    const Material material (-23.7, true, 4.0, 11);
+    zela::AlignmentEstimator aligner;
+    aligner.reset (0);
+    aligner.push (material.track.data(), material.reference.data(), (int) material.track.size());
+    ASSERT_TRUE (aligner.hasFinished());
+    const auto expected = aligner.estimate();
+
+    for (const int block : { 32, 441, 8192 })
+    {
+        zela::test::ProcessorHarness harness (rate, block);
+        zela::test::MaterialPlayer player (harness, block);
+        harness.processor->startAlign();
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));   // the analysis thread starts capturing
+        player.play (material);
+
+        ASSERT_EQ (harness.processor->getAlignState(), AlignState::applied) << block;
+        const auto result = harness.processor->getLastAlignResult();
+        EXPECT_EQ (result.delaySamples, expected.delaySamples) << block;
+        EXPECT_EQ (result.inverted, expected.inverted) << block;
+        EXPECT_EQ (result.quality, expected.quality) << block;
+        EXPECT_EQ (result.sigmaSamples, expected.sigmaSamples) << block;
+    }
 }

@@ -52,10 +52,10 @@ namespace
     void printPair (const EvaluationPair& pair, const char* who, const zela::AlignResult& r, const Judgement& j)
     {
         const auto& s = pair.spec;
-        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f sigma %.3f err %.4f ms\n",
+        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f z %5.1f sigma %.3f err %.4f ms\n",
                      categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb,
                      pair.truth.delaySamples, pair.truth.inverted ? "inv" : "   ", pair.truth.confidence,
-                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, j.errorMs);
+                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.significance, r.sigmaSamples, j.errorMs);
     }
 }
 
