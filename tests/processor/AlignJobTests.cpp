@@ -186,7 +186,7 @@ TEST_F (AlignJob, OneLoudSecondIsEstimatedOnceFifteenSecondsHavePlayed)
     processor().startAlign();
     play (material, 14.5);
     EXPECT_EQ (processor().getAlignState(), AlignState::listening);
-    EXPECT_NEAR (processor().getAlignProgress(), 0.5f, 0.05f);
+    EXPECT_NEAR (processor().getAlignProgress(), 14.5f / 15.0f, 0.02f);   // undecided: the share of fifteen seconds consumed
 
     processRange (material, (int) (14.5 * rate), (int) (0.6 * rate));
     play (material, 0.0);   // just wait for the analysis and the result
