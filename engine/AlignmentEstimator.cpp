@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace zela
 {
@@ -22,11 +21,13 @@ namespace
     constexpr double runningShare = 0.1;   // each accepted frame's share of the track's running level
     constexpr double maximumDominance = 100.0;
 
-    // The correlation's peak against what random phases would give: sqrt (2 x independent bins)
-    // for a perfect match; unrelated material stays far below these.
-    const double usableSignificance = std::getenv ("ZELA_Z1") ? std::atof (std::getenv ("ZELA_Z1")) : 0.0;
-    const double clearSignificance = 0.0;
-    const double usableConfidence = 1.8;
+    // The correlation's peak against the spread random phases would give it. A perfect match
+    // reaches sqrt (2 x bins that count); unrelated real material stays below 8 on the evaluation
+    // set. A narrow band has too few bins to reach 8 at all, so there half of a perfect match's
+    // significance is asked (the peak/side-lobe test still applies).
+    constexpr double usableSignificance = 8.0;
+    constexpr double clearSignificance = 10.0;
+    constexpr double shareOfPerfect = 0.5;
 
     double energy (const std::vector<float>& frame) noexcept
     {
@@ -38,15 +39,17 @@ namespace
         return sum;
     }
 
-    int grade (int index, int halfWidth, double confidence, double significance) noexcept
+    int grade (int index, int halfWidth, double confidence, double significance, double perfect) noexcept
     {
         if (std::abs (index) >= halfWidth - interpolation)
             return 0;   // within one sample of the window's edge: the true peak may lie beyond it
 
-        if (confidence >= 3.0 && significance >= clearSignificance)
+        const double reachable = shareOfPerfect * perfect;
+
+        if (confidence >= 3.0 && significance >= std::min (clearSignificance, reachable))
             return 2;
 
-        return confidence >= usableConfidence && significance >= usableSignificance ? 1 : 0;
+        return confidence >= 1.8 && significance >= std::min (usableSignificance, reachable) ? 1 : 0;
     }
 }
 
@@ -213,17 +216,28 @@ AlignResult AlignmentEstimator::estimate() noexcept
 
     // The inverse transform scales by 1 / (4N); the continuous correlation does not.
     const double peakValue = peak.magnitude * (double) size;
-    const double significance = peakValue / std::sqrt (2.0 * weights.sumOfSquares);   // r sums both halves of the spectrum
+    const double spread = std::sqrt (2.0 * weights.sumOfSquares);   // r sums both halves of the spectrum
+    const double significance = peakValue / spread, perfect = 2.0 * weights.sum / spread;
 
     AlignResult result;
     result.found = true;
-    result.delaySamples = refineLag (refining, transformSize, (peak.index + peak.offset) / interpolation, transformSize);
+    const double gridLag = (peak.index + peak.offset) / interpolation;
+    result.delaySamples = refineLag (refining, transformSize, gridLag, transformSize);
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
-    result.quality = grade (peak.index, halfWidth, result.confidence, significance);
-    result.sigmaSamples = std::max (weights.sigmaSamples, lagSpread (refining, transformSize, result.delaySamples));
-    result.significance = significance;
+    result.quality = grade (peak.index, halfWidth, result.confidence, significance, perfect);
+    result.sigmaSamples = standardError (weights.sigmaSamples, gridLag, result.delaySamples);
     return result;
+}
+
+double AlignmentEstimator::standardError (double bound, double gridLag, double lag) const noexcept
+{
+    // Noise alone: the larger of the bound and the spread of the bins' phases around the lag.
+    // Where filters or echoes turn the phase, "the" delay depends on how the bins are weighted:
+    // the distance to the lag that the sharper, coherence-over-noise weights give counts too.
+    const double noise = std::max (bound, lagSpread (refining, transformSize, lag));
+    const double weighting = lag - refineLag (weighted, transformSize, gridLag, transformSize);
+    return std::sqrt (noise * noise + weighting * weighting);
 }
 
 int AlignmentEstimator::searchHalfWidth() const noexcept

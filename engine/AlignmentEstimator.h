@@ -79,6 +79,7 @@ private:
     double dominanceOf (double trackEnergy) noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
+    double standardError (double bound, double gridLag, double lag) const noexcept;
     int searchHalfWidth() const noexcept;
 
     double sampleRate = 48000.0;

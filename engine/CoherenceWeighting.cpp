@@ -78,6 +78,7 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
         weighted[k] = phase * weight;
         refining[k] = phase * gentle;
 
+        totals.sum += gentle;
         totals.sumOfSquares += gentle * gentle;
         ++totals.trustedBins;
         spread += gentle * gentle * omega * omega / (2.0 * frames * information);

@@ -12,6 +12,7 @@ namespace zela
 /** Totals of a weighted cross spectrum that the estimator grades and reports with. */
 struct CoherenceWeights
 {
+    double sum = 0.0;            ///< sum |a_j|: the correlation's peak if every phase agreed
     double sumOfSquares = 0.0;   ///< sum |a_j|^2: the spread of the correlation if the phases were random
     double sigmaSamples = 0.0;   ///< expected standard error of the peak's lag, in samples (0: no trusted bin)
     int trustedBins = 0;

@@ -82,7 +82,7 @@ double lagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int
     {
         const auto term = sign * weightedSpectrum[j] * rotation;   // phase left after the lag: its argument
         const double omegaSquared = std::pow (step * (double) j, 2.0);
-        spread += omegaSquared * omegaSquared * term.imag() * term.imag();
+        spread += omegaSquared * term.imag() * term.imag();
         curvature += omegaSquared * term.real();
     }
 

@@ -7,6 +7,8 @@
 #include "Scoreboard.h"
 #include "SpecifiedEstimator.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@ namespace
         int unrelated = 120;
         double seconds = 15.0;
         bool verbose = false;
+        int firstCategory = 0, lastCategory = (int) Category::unrelated;
     };
 
     Options parse (int argc, char** argv)
@@ -39,9 +42,15 @@ namespace
             else if (std::strcmp (argv[i], "--unrelated") == 0)  options.unrelated = std::atoi (value());
             else if (std::strcmp (argv[i], "--seconds") == 0)    options.seconds = std::atof (value());
             else if (std::strcmp (argv[i], "--verbose") == 0)    options.verbose = true;
+            else if (std::strcmp (argv[i], "--categories") == 0)
+            {
+                const auto range = juce::String (value());
+                options.firstCategory = range.upToFirstOccurrenceOf ("-", false, false).getIntValue();
+                options.lastCategory = range.fromFirstOccurrenceOf ("-", false, false).getIntValue();
+            }
             else
             {
-                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--verbose]\n");
+                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--verbose]\n");
                 std::exit (2);
             }
         }
@@ -52,10 +61,10 @@ namespace
     void printPair (const EvaluationPair& pair, const char* who, const zela::AlignResult& r, const Judgement& j)
     {
         const auto& s = pair.spec;
-        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f z %5.1f sigma %.3f err %.4f ms\n",
+        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f sigma %.3f err %.4f ms\n",
                      categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb,
                      pair.truth.delaySamples, pair.truth.inverted ? "inv" : "   ", pair.truth.confidence,
-                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.significance, r.sigmaSamples, j.errorMs);
+                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, j.errorMs);
     }
 }
 
@@ -74,7 +83,7 @@ int main (int argc, char** argv)
     std::map<double, std::unique_ptr<zela::AlignmentEstimator>> estimators;
     Scoreboard board;
 
-    for (int c = 0; c <= (int) Category::unrelated; ++c)
+    for (int c = options.firstCategory; c <= options.lastCategory; ++c)
     {
         const auto category = (Category) c;
         const int count = category == Category::unrelated ? options.unrelated : options.pairs;
