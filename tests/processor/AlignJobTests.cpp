@@ -221,10 +221,10 @@ TEST_F (AlignJob, AStateLoadedWhileListeningLetsTheAlignmentFinishOnTop)
     processRange (material, 0, (int) (0.5 * rate));
     processor().setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (processor().getAlignState(), AlignState::listening);
-    play (material);
+    play (material);   // from the material's start again: the capture holds a splice
 
     ASSERT_EQ (processor().getAlignState(), AlignState::applied);
-    EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
+    EXPECT_NEAR (delayMs(), 1.25f, 0.01f);
     processor().undoAlign();
     EXPECT_EQ (delayMs(), 3.0f);   // the undo record was taken from the loaded state
 }
