@@ -29,6 +29,11 @@ namespace
     constexpr double clearSignificance = 10.0;
     constexpr double shareOfPerfect = 0.5;
 
+    // A usable delay must be pinned to within this share of the band's shortest period (its
+    // standard error times the band's top frequency): on the evaluation set this keeps every
+    // unrelated pair out, and a third of the confidently wrong results (bleed, cabinets).
+    constexpr double largestErrorInPeriods = 0.13;
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -39,10 +44,13 @@ namespace
         return sum;
     }
 
-    int grade (int index, int halfWidth, double confidence, double significance, double perfect) noexcept
+    int grade (int index, int halfWidth, double confidence, double significance, double perfect, double errorInPeriods) noexcept
     {
         if (std::abs (index) >= halfWidth - interpolation)
             return 0;   // within one sample of the window's edge: the true peak may lie beyond it
+
+        if (! (errorInPeriods <= largestErrorInPeriods))
+            return 0;
 
         const double reachable = shareOfPerfect * perfect;
 
@@ -225,8 +233,9 @@ AlignResult AlignmentEstimator::estimate() noexcept
     result.delaySamples = refineLag (refining, transformSize, gridLag, transformSize);
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
-    result.quality = grade (peak.index, halfWidth, result.confidence, significance, perfect);
     result.sigmaSamples = standardError (weights.sigmaSamples, gridLag, result.delaySamples);
+    const double errorInPeriods = result.sigmaSamples * bandEdgesFor (band, sampleRate).high / sampleRate;
+    result.quality = grade (peak.index, halfWidth, result.confidence, significance, perfect, errorInPeriods);
     return result;
 }
 

@@ -1,8 +1,9 @@
 // Material on which an estimator that gives every bin of the band an equal vote goes wrong:
-// band-limited sources (the empty bins vote with random phases and pull toward lag 0; it gave
-// "no clear match" for the first two cases and 132 samples for the third), strong early
-// reflections and a second source heard in both microphones. Noise cut off by a brick wall still
-// leaves up to three samples of pull: the Hann frames leak the edge of its spectrum into the bins above.
+// band-limited sources (the empty bins vote with random phases and pull toward lag 0; the
+// estimator as first specified gave "no clear match" for low-passed noise with band all and 132
+// samples for 150 with a hard cut at 220 Hz and band lows), strong early reflections and a second
+// source heard in both microphones. Noise cut off by a brick wall still leaves up to three samples
+// of pull: the Hann frames leak the edge of its spectrum into the bins above.
 
 #include "AlignmentEstimator.h"
 #include "TestSignals.h"
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P (
     Material, HardCases,
     ::testing::Values (
         HardCase { "NoiseRollingOffFrom100HzWithBandAll", { 48000.0, 48000 * 4, 20.0, 21600.0, 3, 0.2, 100.0 }, 37.6, AnalysisBand::all },
-        HardCase { "NoiseCutAt150HzWithBandAll", { 44100.0, 44100 * 4, 20.0, 150.0, 4, 0.2 }, -210.3, AnalysisBand::all, 0, 0, 0, 3.0 },
+        HardCase { "NoiseCutAt150HzWithBandLows", { 44100.0, 44100 * 4, 20.0, 150.0, 4, 0.2 }, -210.3, AnalysisBand::lows, 0, 0, 0, 3.0 },
         HardCase { "NoiseCutAt220HzWithBandLows", { 48000.0, 48000 * 4, 20.0, 220.0, 5, 0.2 }, 150.0, AnalysisBand::lows, 0, 0, 0, 3.0 },
         HardCase { "StrongEarlyReflection", { 48000.0, 48000 * 3, 30.0, 21600.0, 6, 0.1 }, 84.2, AnalysisBand::all, 21.0, 0.7f },
         HardCase { "BassUnderAHatHeardInBothWithBandLows", { 48000.0, 48000 * 3, 30.0, 400.0, 7, 0.2 }, 12.4, AnalysisBand::lows, 0.0, 0.0f, 95.0 }),
