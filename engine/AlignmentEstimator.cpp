@@ -81,8 +81,8 @@ void AlignmentEstimator::prepare (double newSampleRate)
     trackSpectrum.assign (n, {});
     referenceSpectrum.assign (n, {});
     spectra.prepare (transformSize);
-    weighted.assign (n / 2, {});
-    refining.assign (n / 2, {});
+    likelihoodWeighted.assign (n / 2, {});
+    coherenceWeighted.assign (n / 2, {});
     correlation.assign (n * interpolation, {});
 
     window.resize (n);
@@ -200,7 +200,7 @@ AlignResult AlignmentEstimator::estimate() noexcept
     if (acceptedSeconds() < minimumSeconds)
         return {};
 
-    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (band, sampleRate), sampleRate, transformSize, weighted, refining);
+    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (band, sampleRate), sampleRate, transformSize, likelihoodWeighted, coherenceWeighted);
 
     if (weights.trustedBins == 0)
         return {};
@@ -208,10 +208,10 @@ AlignResult AlignmentEstimator::estimate() noexcept
     std::fill (correlation.begin(), correlation.end(), Complex {});
     const auto size = correlation.size();
 
-    for (size_t j = 1; j < weighted.size(); ++j)
+    for (size_t j = 1; j < coherenceWeighted.size(); ++j)
     {
-        correlation[j] = refining[j];
-        correlation[size - j] = std::conj (refining[j]);
+        correlation[j] = coherenceWeighted[j];
+        correlation[size - j] = std::conj (coherenceWeighted[j]);
     }
 
     interpolatingTransform->inverse (correlation.data());
@@ -230,7 +230,7 @@ AlignResult AlignmentEstimator::estimate() noexcept
     AlignResult result;
     result.found = true;
     const double gridLag = (peak.index + peak.offset) / interpolation;
-    result.delaySamples = refineLag (refining, transformSize, gridLag, transformSize);
+    result.delaySamples = refineLag (coherenceWeighted, transformSize, gridLag, transformSize);
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
     result.sigmaSamples = standardError (weights.sigmaSamples, gridLag, result.delaySamples);
@@ -244,8 +244,8 @@ double AlignmentEstimator::standardError (double bound, double gridLag, double l
     // Noise alone: the larger of the bound and the spread of the bins' phases around the lag.
     // Where filters or echoes turn the phase, "the" delay depends on how the bins are weighted:
     // the distance to the lag that the sharper, coherence-over-noise weights give counts too.
-    const double noise = std::max (bound, lagSpread (refining, transformSize, lag));
-    const double weighting = lag - refineLag (weighted, transformSize, gridLag, transformSize);
+    const double noise = std::max (bound, lagSpread (coherenceWeighted, transformSize, lag));
+    const double weighting = lag - refineLag (likelihoodWeighted, transformSize, gridLag, transformSize);
     return std::sqrt (noise * noise + weighting * weighting);
 }
 

@@ -97,7 +97,7 @@ private:
     std::vector<float> window;
     std::vector<Complex> trackSpectrum, referenceSpectrum;
     AccumulatedSpectra spectra;
-    std::vector<Complex> weighted, refining;
+    std::vector<Complex> likelihoodWeighted, coherenceWeighted;
     std::vector<Complex> correlation;
 };
 

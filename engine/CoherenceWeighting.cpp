@@ -15,8 +15,9 @@ namespace
     // from louder bins, which is alike in both signals whatever the delay: they get no vote.
     constexpr double powerFloor = 1e-4;
 
-    // Refining weights lean a little toward louder bins (the eighth root of the power): the phase
-    // of bins near the edge of a source's spectrum is pulled by leakage from its louder part.
+    // The coherence weights lean a little toward louder bins (the fourth root of the bin's power,
+    // the geometric mean of the two signals'): the phase of bins near the edge of a source's
+    // spectrum is pulled by leakage from its louder part.
     constexpr double levelExponent = 0.125;
 
     double loudestInBand (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate, int transformSize) noexcept
@@ -43,11 +44,11 @@ namespace
 }
 
 CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
-                                     int transformSize, std::vector<std::complex<double>>& weighted,
-                                     std::vector<std::complex<double>>& refining) noexcept
+                                     int transformSize, std::vector<std::complex<double>>& likelihoodWeighted,
+                                     std::vector<std::complex<double>>& coherenceWeighted) noexcept
 {
-    std::fill (weighted.begin(), weighted.end(), std::complex<double> {});
-    std::fill (refining.begin(), refining.end(), std::complex<double> {});
+    std::fill (likelihoodWeighted.begin(), likelihoodWeighted.end(), std::complex<double> {});
+    std::fill (coherenceWeighted.begin(), coherenceWeighted.end(), std::complex<double> {});
     const double frames = spectra.effectiveFrames();
     const double loudest = loudestInBand (spectra, edges, sampleRate, transformSize);
     const double quietest = loudest * powerFloor * powerFloor;
@@ -75,8 +76,8 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
         const double gentle = band * coherence * std::pow (powers / loudest, levelExponent);
         const double omega = 2.0 * pi * j / transformSize;
         const auto phase = spectra.cross[k] / magnitude;
-        weighted[k] = phase * weight;
-        refining[k] = phase * gentle;
+        likelihoodWeighted[k] = phase * weight;
+        coherenceWeighted[k] = phase * gentle;
 
         totals.sum += gentle;
         totals.sumOfSquares += gentle * gentle;

@@ -9,7 +9,7 @@
 namespace zela
 {
 
-/** Totals of a weighted cross spectrum that the estimator grades and reports with. */
+/** Totals of the coherence-weighted cross spectrum that the estimator grades and reports with. */
 struct CoherenceWeights
 {
     double sum = 0.0;            ///< sum |a_j|: the correlation's peak if every phase agreed
@@ -19,17 +19,17 @@ struct CoherenceWeights
 };
 
 /**
-    Turns accumulated spectra into the weighted cross spectrum a_j (bins 0 .. N/2 - 1) whose
-    correlation the estimator searches: each bin keeps its phase and is weighted by the band and
-    by how much it can be trusted, gamma^2 / (1 - gamma^2), with the coherence gamma^2 corrected
-    for the upward bias of few frames; bins no more coherent than chance get no vote.
-    Those weights find the peak. The lag is then refined with gentler weights, the band times the
-    coherence, so that every trusted bin's phase counts nearly alike and the answer does not lean
-    toward the loudest band where filters or echoes turn the phase; the standard error follows
-    from the coherences for these refining weights (the Cramer-Rao form).
+    Turns accumulated spectra into two weighted cross spectra (bins 0 .. N/2 - 1) that keep each
+    bin's phase. coherenceWeighted, which the estimator searches and refines, weights a bin by the
+    band, by its coherence gamma^2 (corrected for the upward bias of few frames) and a little by its
+    level: bins no more coherent than chance, or 40 dB below the band's loudest, get no vote, and
+    every trusted bin counts nearly alike, so that the answer does not lean toward the loudest band
+    where filters or echoes turn the phase. likelihoodWeighted uses the maximum-likelihood weight
+    gamma^2 / (1 - gamma^2); the distance between the two lags tells how ambiguous the delay is.
+    The standard error follows from the coherences for the coherence weights (the Cramer-Rao form).
 */
 CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
-                                     int transformSize, std::vector<std::complex<double>>& weighted,
-                                     std::vector<std::complex<double>>& refining) noexcept;
+                                     int transformSize, std::vector<std::complex<double>>& likelihoodWeighted,
+                                     std::vector<std::complex<double>>& coherenceWeighted) noexcept;
 
 } // namespace zela
