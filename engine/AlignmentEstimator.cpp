@@ -31,7 +31,7 @@ namespace
 
     // A usable delay must be pinned to within this share of the band's shortest period (its
     // standard error times the band's top frequency): on the evaluation set this keeps every
-    // unrelated pair out, and a third of the confidently wrong results (bleed, cabinets).
+    // unrelated pair out (periodic material far apart only just) and some confidently wrong results.
     constexpr double largestErrorInPeriods = 0.13;
 
     double energy (const std::vector<float>& frame) noexcept
