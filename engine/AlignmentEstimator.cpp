@@ -31,8 +31,8 @@ namespace
 
     // A usable delay must be pinned to within this share of the band's shortest period (its
     // standard error times the band's top frequency): on the evaluation set this keeps every
-    // unrelated pair out (periodic material far apart only just) and some confidently wrong results.
-    constexpr double largestErrorInPeriods = 0.13;
+    // unrelated pair out (at 0.13 two pairs of periodic material far apart still matched).
+    constexpr double largestErrorInPeriods = 0.1;
 
     double energy (const std::vector<float>& frame) noexcept
     {
