@@ -1,23 +1,35 @@
 #include "ListeningAnalysis.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 namespace zela::align
 {
 
 double listeningLimitSeconds()
 {
-    return AlignmentEstimator::secondsToConsumeAtMost;
+    return 15.0;
 }
 
 ListeningOutcome listenLikeTheAlignJob (AlignmentEstimator& estimator, const std::vector<float>& track,
                                         const std::vector<float>& reference, int band)
 {
-    // The estimator takes its stop decision frame by frame, so one push gives what any block size gives.
-    const auto total = std::min (track.size(), reference.size());
+    const double sampleRate = estimator.getSampleRate();
+    const int chunk = std::clamp ((int) std::lround (sampleRate * 0.005), 1, estimator.getTransformSize() / 2);
+    const auto total = (long long) std::min (track.size(), reference.size());
+
     estimator.reset (band);
-    estimator.push (track.data(), reference.data(), (int) std::min<size_t> (total, (size_t) std::numeric_limits<int>::max()));
+    long long consumed = 0;
+
+    while (consumed < total)
+    {
+        const int count = (int) std::min<long long> (chunk, total - consumed);
+        estimator.push (track.data() + consumed, reference.data() + consumed, count);
+        consumed += count;
+
+        if (estimator.acceptedSeconds() >= 2.0 || (double) consumed >= sampleRate * listeningLimitSeconds())
+            break;
+    }
 
     return { estimator.estimate(), estimator.acceptedSeconds() };
 }
