@@ -1,0 +1,82 @@
+# The project's own fixes to the installed JUCE modules (see patches/README.md).
+#
+# zela_apply_juce_patches(<patch folder>): applies every *.patch of the folder to a build-tree copy
+# of the modules it touches and makes the JUCE targets compile that copy. The copy of a module is a
+# tree of links to the installed files in which only the patched files are real files, so relative
+# includes resolve as in the installed module and headers keep their identity. Stops the configure
+# when a patch does not apply.
+function(zela_apply_juce_patches patch_folder)
+    file(GLOB patches "${patch_folder}/*.patch")
+    list(SORT patches)
+    if(NOT patches)
+        return()
+    endif()
+
+    get_target_property(modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    set(patched_dir "${CMAKE_BINARY_DIR}/juce-patched")
+    file(REMOVE_RECURSE "${patched_dir}")
+    file(MAKE_DIRECTORY "${patched_dir}")
+
+    set(patched_modules "")
+    foreach(patch IN LISTS patches)
+        _zela_files_of_patch("${patch}" files)
+        foreach(file IN LISTS files)
+            string(REGEX REPLACE "/.*" "" module "${file}")
+            if(NOT module IN_LIST patched_modules)
+                _zela_link_module_copy("${modules_dir}/${module}" "${patched_dir}")
+                list(APPEND patched_modules "${module}")
+            endif()
+            # A real file in place of the link, so that patching leaves the installed file alone.
+            file(REMOVE "${patched_dir}/${file}")
+            file(COPY_FILE "${modules_dir}/${file}" "${patched_dir}/${file}")
+        endforeach()
+
+        execute_process(
+            COMMAND patch --batch --forward --silent -p1 -d "${patched_dir}" -i "${patch}"
+            RESULT_VARIABLE result
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "JUCE patch ${patch} does not apply to ${modules_dir}:\n${output}")
+        endif()
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
+    endforeach()
+
+    _zela_use_patched_modules("${modules_dir}" "${patched_dir}" "${patched_modules}")
+    message(STATUS "JUCE patches applied: ${patches}")
+endfunction()
+
+# The files a unified diff changes, relative to the modules folder (its "+++ b/..." lines).
+function(_zela_files_of_patch patch out_var)
+    file(STRINGS "${patch}" targets REGEX "^\\+\\+\\+ ")
+    set(files "")
+    foreach(line IN LISTS targets)
+        string(REGEX REPLACE "^\\+\\+\\+ [^/]*/([^\t\r]*).*$" "\\1" file "${line}")
+        list(APPEND files "${file}")
+    endforeach()
+    set(${out_var} "${files}" PARENT_SCOPE)
+endfunction()
+
+# A copy of the module folder made of links to the installed files.
+function(_zela_link_module_copy module_dir destination)
+    execute_process(COMMAND cp -Rs "${module_dir}" "${destination}/" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "Cannot mirror ${module_dir} into ${destination}")
+    endif()
+endfunction()
+
+# Every JUCE interface target compiles its sources of the patched modules from the copy.
+function(_zela_use_patched_modules modules_dir patched_dir modules)
+    get_property(targets DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY BUILDSYSTEM_TARGETS)
+    list(FILTER targets INCLUDE REGEX "^juce_")
+    foreach(target IN LISTS targets)
+        get_target_property(sources ${target} INTERFACE_SOURCES)
+        if(NOT sources)
+            continue()
+        endif()
+        foreach(module IN LISTS modules)
+            list(TRANSFORM sources REPLACE "^${modules_dir}/${module}/" "${patched_dir}/${module}/")
+        endforeach()
+        set_property(TARGET ${target} PROPERTY INTERFACE_SOURCES "${sources}")
+    endforeach()
+endfunction()
