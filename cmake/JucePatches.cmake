@@ -26,9 +26,12 @@ function(zela_apply_juce_patches patch_folder)
                 _zela_link_module_copy("${modules_dir}/${module}" "${patched_dir}")
                 list(APPEND patched_modules "${module}")
             endif()
-            # A real file in place of the link, so that patching leaves the installed file alone.
-            file(REMOVE "${patched_dir}/${file}")
-            file(COPY_FILE "${modules_dir}/${file}" "${patched_dir}/${file}")
+            # A real file in place of the link, so that patching leaves the installed file alone
+            # (once: a later patch of the same file applies on top of the earlier ones).
+            if(IS_SYMLINK "${patched_dir}/${file}")
+                file(REMOVE "${patched_dir}/${file}")
+                file(COPY_FILE "${modules_dir}/${file}" "${patched_dir}/${file}")
+            endif()
         endforeach()
 
         execute_process(

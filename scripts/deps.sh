@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing ZELA need, when any is missing.
+# Installs the Debian packages that building and testing ZELA need, when any is missing, plus
+# the packages named as arguments (the fuzz build's compiler, for example).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lv2-dev sordi xvfb xauth
+  "$@"
 )
 
 missing=()

@@ -1,0 +1,37 @@
+// The plug-in state blob a host hands back: any bytes load without harm, and whatever state results
+// is saved and loaded again unchanged (the same state comes back).
+
+#include "JuceGui.h"
+#include "ZelaProcessor.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+juce::MemoryBlock savedState (ZelaProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    zela::fuzz::startJuceGui();
+
+    ZelaProcessor processor;
+    processor.setStateInformation (data, (int) size);
+    const auto first = savedState (processor);
+
+    processor.setStateInformation (first.getData(), (int) first.getSize());
+    const auto second = savedState (processor);
+
+    if (first != second)
+    {
+        std::fprintf (stderr, "State changed on a second load:\n%s\n%s\n", first.toString().toRawUTF8(), second.toString().toRawUTF8());
+        std::abort();
+    }
+    return 0;
+}

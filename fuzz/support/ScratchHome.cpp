@@ -1,0 +1,31 @@
+#include "ScratchHome.h"
+
+#include <cstdlib>
+
+namespace zela::fuzz
+{
+namespace
+{
+juce::File createScratchHome()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zela-fuzz-home", {}, false);
+    folder.createDirectory();
+    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    std::atexit ([] { useScratchHome().deleteRecursively(); });
+    return folder;
+}
+} // namespace
+
+juce::File useScratchHome()
+{
+    static const juce::File folder = createScratchHome();
+    return folder;
+}
+
+void writeBytes (const juce::File& file, const std::uint8_t* data, size_t size)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+}
+} // namespace zela::fuzz
