@@ -6,7 +6,7 @@
 # includes resolve as in the installed module and headers keep their identity. Stops the configure
 # when a patch does not apply.
 function(zela_apply_juce_patches patch_folder)
-    file(GLOB patches "${patch_folder}/*.patch")
+    file(GLOB patches CONFIGURE_DEPENDS "${patch_folder}/*.patch")
     list(SORT patches)
     if(NOT patches)
         return()
@@ -14,18 +14,50 @@ function(zela_apply_juce_patches patch_folder)
 
     get_target_property(modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     set(patched_dir "${CMAKE_BINARY_DIR}/juce-patched")
-    file(REMOVE_RECURSE "${patched_dir}")
-    file(MAKE_DIRECTORY "${patched_dir}")
 
     set(patched_modules "")
+    set(fingerprint "${modules_dir}")
     foreach(patch IN LISTS patches)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
+        file(SHA256 "${patch}" hash)
+        string(APPEND fingerprint " ${patch}:${hash}")
         _zela_files_of_patch("${patch}" files)
         foreach(file IN LISTS files)
             string(REGEX REPLACE "/.*" "" module "${file}")
-            if(NOT module IN_LIST patched_modules)
-                _zela_link_module_copy("${modules_dir}/${module}" "${patched_dir}")
-                list(APPEND patched_modules "${module}")
-            endif()
+            list(APPEND patched_modules "${module}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES patched_modules)
+
+    # The copy is made again only when the patches change, so that configuring again does not
+    # rebuild everything that compiles the patched files.
+    set(stamp "${patched_dir}/patches.stamp")
+    if(EXISTS "${stamp}")
+        file(READ "${stamp}" applied)
+    endif()
+    if(NOT applied STREQUAL fingerprint)
+        _zela_make_patched_copy("${modules_dir}" "${patched_dir}" "${patches}" "${patched_modules}")
+        file(WRITE "${stamp}" "${fingerprint}")
+    endif()
+
+    _zela_use_patched_modules("${modules_dir}" "${patched_dir}" "${patched_modules}")
+    message(STATUS "JUCE patches applied: ${patches}")
+endfunction()
+
+# Links every patched module into the copy, then applies the patches there.
+function(_zela_make_patched_copy modules_dir patched_dir patches modules)
+    file(REMOVE_RECURSE "${patched_dir}")
+    file(MAKE_DIRECTORY "${patched_dir}")
+    foreach(module IN LISTS modules)
+        execute_process(COMMAND cp -Rs "${modules_dir}/${module}" "${patched_dir}/" RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "Cannot mirror ${modules_dir}/${module} into ${patched_dir}")
+        endif()
+    endforeach()
+
+    foreach(patch IN LISTS patches)
+        _zela_files_of_patch("${patch}" files)
+        foreach(file IN LISTS files)
             # A real file in place of the link, so that patching leaves the installed file alone
             # (once: a later patch of the same file applies on top of the earlier ones).
             if(IS_SYMLINK "${patched_dir}/${file}")
@@ -40,13 +72,10 @@ function(zela_apply_juce_patches patch_folder)
             OUTPUT_VARIABLE output
             ERROR_VARIABLE output)
         if(NOT result EQUAL 0)
+            file(REMOVE_RECURSE "${patched_dir}")
             message(FATAL_ERROR "JUCE patch ${patch} does not apply to ${modules_dir}:\n${output}")
         endif()
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
     endforeach()
-
-    _zela_use_patched_modules("${modules_dir}" "${patched_dir}" "${patched_modules}")
-    message(STATUS "JUCE patches applied: ${patches}")
 endfunction()
 
 # The files a unified diff changes, relative to the modules folder (its "+++ b/..." lines).
@@ -58,14 +87,6 @@ function(_zela_files_of_patch patch out_var)
         list(APPEND files "${file}")
     endforeach()
     set(${out_var} "${files}" PARENT_SCOPE)
-endfunction()
-
-# A copy of the module folder made of links to the installed files.
-function(_zela_link_module_copy module_dir destination)
-    execute_process(COMMAND cp -Rs "${module_dir}" "${destination}/" RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "Cannot mirror ${module_dir} into ${destination}")
-    endif()
 endfunction()
 
 # Every JUCE interface target compiles its sources of the patched modules from the copy.

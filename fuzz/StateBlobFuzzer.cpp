@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     zela::fuzz::startJuceGui();
 
-    ZelaProcessor processor;
+    // One instance for the run, as a host keeps a plug-in and loads state after state into it;
+    // never destroyed, like JUCE itself here (see JuceGui.h).
+    static auto& processor = *new ZelaProcessor();
     processor.setStateInformation (data, (int) size);
     const auto first = savedState (processor);
 

@@ -13,6 +13,7 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused
 #include <pluginterfaces/vst/ivstcomponent.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+#include <cstdlib>
 #include <cstring>
 
 extern "C" Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
@@ -104,12 +105,22 @@ bool findComponentClass (Steinberg::IPluginFactory& factory)
     return false;
 }
 
-Steinberg::IPluginFactory& factory()
+/** One component for the whole run, as a host keeps a plug-in and loads state after state into
+    it (creating one per input would start and stop JUCE each time). */
+Steinberg::Vst::IComponent& component()
 {
-    static Steinberg::IPluginFactory* const instance = GetPluginFactory();
-    static const bool found = findComponentClass (*instance);
-    if (! found)
-        std::abort();
+    static Steinberg::Vst::IComponent* const instance = []
+    {
+        auto* factory = GetPluginFactory();
+        void* object = nullptr;
+        if (! findComponentClass (*factory)
+            || factory->createInstance (componentClass, Steinberg::Vst::IComponent::iid, &object) != Steinberg::kResultOk)
+            std::abort();
+
+        auto* created = static_cast<Steinberg::Vst::IComponent*> (object);
+        created->initialize (nullptr);
+        return created;
+    }();
     return *instance;
 }
 } // namespace
@@ -119,17 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    void* object = nullptr;
-    if (factory().createInstance (componentClass, Steinberg::Vst::IComponent::iid, &object) != Steinberg::kResultOk)
-        std::abort();
-
-    auto* component = static_cast<Steinberg::Vst::IComponent*> (object);
-    component->initialize (nullptr);
-
     InputStream stream (data + 1, (Steinberg::int64) size - 1, (data[0] & 1) != 0);
-    component->setState (&stream);
-
-    component->terminate();
-    component->release();
+    component().setState (&stream);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "TemporaryUserFolders.h"
 
 #include <cstring>
+#include <string>
 
 // Hands the built plug-ins copies of their own saved state with bytes damaged in every part of
 // the stream, as a damaged project file would: the host survives every one, a damaged trailer of
@@ -83,6 +84,19 @@ namespace
         for (size_t size = 0; size < state.getSize(); ++size)
             damaged.emplace_back (state.getData(), size);
         return damaged;
+    }
+
+    /** The state with its XML text replaced, the rest (the VST3 wrapper's trailer) kept. */
+    juce::MemoryBlock withXmlText (const juce::MemoryBlock& state, const char* xml, size_t xmlBytes)
+    {
+        const size_t containerEnd = 8 + readLittleEndian32 (state, 4) + 1;
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);   // "VC2!"
+        out.writeInt ((int) xmlBytes);
+        out.write (xml, xmlBytes);
+        out.writeByte (0);
+        out.write (static_cast<const char*> (state.getData()) + containerEnd, state.getSize() - containerEnd);
+        return out.getMemoryBlock();
     }
 
     /** What JUCE's VST3 host saves: the component's stream, base64 in a "VST3PluginState" XML. */
@@ -201,6 +215,21 @@ TEST_P (CorruptState, SurvivesChangedBytesInEveryPart)
 TEST_P (CorruptState, SurvivesEveryTruncation)
 {
     survivesAndRestores (truncations (pluginBytes));
+}
+
+// Text that once made JUCE's XML parser loop for ever, and text that is not valid UTF-8 (which
+// took it past the end of the text).
+TEST_P (CorruptState, SurvivesDamagedXmlText)
+{
+    const std::string texts[] = { "<?xml version=\"1.0\"?> <ZELA band=\"1\"><?x?>0</ZELA>",
+                                  "<ZELA band=\"1\"><PARAM id=\"delay\" value=\"1\"/><?x",
+                                  "<ZELA band=\"1\"><\xf0",
+                                  "<?xml version=\"1.0\"?>\xff\xfe<ZELA/>" };
+    std::vector<juce::MemoryBlock> damaged;
+    for (const auto& text : texts)
+        damaged.push_back (withXmlText (pluginBytes, text.data(), text.size()));
+
+    survivesAndRestores (damaged);
 }
 
 TEST_P (CorruptState, DamagedWrapperTrailerKeepsThePluginSettings)
