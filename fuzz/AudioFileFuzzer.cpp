@@ -15,12 +15,6 @@ constexpr juce::int64 samplesToRead = 8192;
 constexpr std::array<const char*, 3> extensions { ".wav", ".aiff", ".flac" };
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    zela::fuzz::useScratchHome();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     if (size == 0)

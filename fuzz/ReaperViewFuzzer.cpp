@@ -109,12 +109,6 @@ void sendMessage (reaper::IReaperUIEmbedInterface& view, FuzzedDataProvider& inp
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    zela::fuzz::useScratchHome();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     zela::fuzz::startJuceGui();

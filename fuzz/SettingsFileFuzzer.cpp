@@ -12,16 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    zela::fuzz::useScratchHome();
-    writeThemeFile ({ "Propio", turquesaPalette }, themeFileNamed ("Propio.octema"));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     zela::fuzz::startJuceGui();
+    static const bool themeWritten = writeThemeFile ({ "Propio", turquesaPalette }, themeFileNamed ("Propio.octema"));
+    juce::ignoreUnused (themeWritten);
 
     // A fresh folder each time: whatever the store sets aside from earlier inputs goes with it.
     const auto file = settingsFileLocation (settingsFileOptions());

@@ -24,12 +24,6 @@ void check (bool condition, const char* what)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    zela::fuzz::useScratchHome();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     zela::fuzz::startJuceGui();

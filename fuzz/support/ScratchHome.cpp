@@ -29,3 +29,10 @@ void writeBytes (const juce::File& file, const std::uint8_t* data, size_t size)
     file.replaceWithData (data, size);
 }
 } // namespace zela::fuzz
+
+// Every target that works in the scratch home has it made before the first input.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    zela::fuzz::useScratchHome();
+    return 0;
+}
