@@ -15,6 +15,12 @@ juce::MemoryBlock savedState (ZelaProcessor& processor)
     processor.getStateInformation (state);
     return state;
 }
+/** The XML text of a saved state (binary XML container: 8 bytes of header, a final zero). */
+juce::String xmlText (const juce::MemoryBlock& state)
+{
+    return state.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, (int) state.getSize() - 9)
+                               : juce::String();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
@@ -32,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     if (first != second)
     {
-        std::fprintf (stderr, "State changed on a second load:\n%s\n%s\n", first.toString().toRawUTF8(), second.toString().toRawUTF8());
+        std::fprintf (stderr, "State changed on a second load:\n%s\n%s\n", xmlText (first).toRawUTF8(), xmlText (second).toRawUTF8());
         std::abort();
     }
     return 0;

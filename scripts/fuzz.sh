@@ -16,15 +16,17 @@ source "$(dirname "$0")/common.sh"
 
 "$root/scripts/deps.sh" clang-15 libfuzzer-15-dev
 
-# Runs of the deterministic pass, per target: each stays well under 30 s on one core.
+# Runs of the deterministic pass, per target: each stays under 30 s on one loaded core (measured
+# speeds: typed_delay ~2900 inputs/s, state_blob and vst3_stream ~1400, theme_file ~550,
+# audio_file ~500, settings_file ~75, reaper_view ~55).
 declare -A check_runs=(
-    [state_blob]=4000
-    [vst3_stream]=3000
-    [theme_file]=3000
-    [settings_file]=2000
-    [typed_delay]=4000
-    [reaper_view]=500
-    [audio_file]=3000
+    [state_blob]=10000
+    [vst3_stream]=10000
+    [theme_file]=5000
+    [settings_file]=1000
+    [typed_delay]=20000
+    [reaper_view]=600
+    [audio_file]=5000
 )
 targets=(state_blob vst3_stream theme_file settings_file typed_delay reaper_view audio_file)
 

@@ -19,8 +19,9 @@ juce::File createScratchHome()
 
 juce::File useScratchHome()
 {
-    static const juce::File folder = createScratchHome();
-    return folder;
+    // Never destroyed: the exit handler that deletes the folder runs after static destructors.
+    static const auto* folder = new juce::File (createScratchHome());
+    return *folder;
 }
 
 void writeBytes (const juce::File& file, const std::uint8_t* data, size_t size)
