@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing ZELA need, when any is missing, plus any
-# package named on the command line (scripts/bench.sh adds the peer plug-in it measures against).
+# package named on the command line (scripts/bench.sh adds the peer plug-in it measures against,
+# scripts/fuzz.sh the fuzz build's compiler).
 set -euo pipefail
 
 packages=(

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds ZELA with its tests and runs every test through CTest: the Release build (unit tests,
 # the real-host check of the built VST3 and LV2, lv2_validate), then the unit tests again under
-# AddressSanitizer + UBSan and the threaded tests under ThreadSanitizer. Exits non-zero on any failure.
+# AddressSanitizer + UBSan, the threaded tests under ThreadSanitizer, and last the fuzz targets
+# over their committed corpora (scripts/fuzz.sh --check). Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -33,5 +34,8 @@ UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan --no-tests=error
 echo "== ThreadSanitizer (threaded tests)"
 build_tree build-tsan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=thread
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_ctest build-tsan -L threads --no-tests=ignore
+
+echo "== Fuzz targets: committed corpora and regression inputs, then a short deterministic pass"
+"$root/scripts/fuzz.sh" --check
 
 echo "All test stages passed."

@@ -1,35 +1,12 @@
 #include <gtest/gtest.h>
-#include "PluginLoader.h"
+#include "HostedBundle.h"
 #include "TemporaryUserFolders.h"
 
-#include <cstdlib>
-
 // Loads the built plug-in bundles through JUCE's own VST3 and LV2 hosting and checks them as a
-// host sees them. The folder holding the bundles comes from ZELA_ARTEFACTS (set by CTest).
+// host sees them.
 
 using zela::hosting::Format;
-
-namespace zela::hosting
-{
-    void PrintTo (Format f, std::ostream* out) { *out << formatName (f); }
-}
-
-namespace
-{
-    juce::File artefact (const char* relativePath)
-    {
-        const char* folder = std::getenv ("ZELA_ARTEFACTS");
-        return juce::File (folder != nullptr ? juce::String (folder) : juce::String()).getChildFile (relativePath);
-    }
-
-    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
-    {
-        for (auto* p : plugin.getParameters())
-            if (p->getName (100) == name)
-                return p;
-        return nullptr;
-    }
-}
+using zela::hosting::findParameter;
 
 class HostedPlugin : public ::testing::TestWithParam<Format>
 {
@@ -44,8 +21,7 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> load()
     {
         juce::String error;
-        auto instance = zela::hosting::loadPlugin (GetParam(), artefact (GetParam() == Format::vst3 ? "VST3/ZELA.vst3" : "LV2"),
-                                                   48000.0, 512, error);
+        auto instance = zela::hosting::loadBuiltPlugin (GetParam(), error);
         EXPECT_NE (instance, nullptr) << error;
         return instance;
     }
