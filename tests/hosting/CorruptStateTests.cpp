@@ -217,14 +217,15 @@ TEST_P (CorruptState, SurvivesEveryTruncation)
     survivesAndRestores (truncations (pluginBytes));
 }
 
-// Text that once made JUCE's XML parser loop for ever, and text that is not valid UTF-8 (which
-// took it past the end of the text).
+// Text that once made JUCE's XML parser loop for ever, and text that took it past the end of the
+// text: bytes that are not valid UTF-8, a character escape cut off by the end.
 TEST_P (CorruptState, SurvivesDamagedXmlText)
 {
     const std::string texts[] = { "<?xml version=\"1.0\"?> <ZELA band=\"1\"><?x?>0</ZELA>",
                                   "<ZELA band=\"1\"><PARAM id=\"delay\" value=\"1\"/><?x",
                                   "<ZELA band=\"1\"><\xf0",
-                                  "<?xml version=\"1.0\"?>\xff\xfe<ZELA/>" };
+                                  "<?xml version=\"1.0\"?>\xff\xfe<ZELA/>",
+                                  "<ZELA band=\"1\"><PARAM v&#x" };
     std::vector<juce::MemoryBlock> damaged;
     for (const auto& text : texts)
         damaged.push_back (withXmlText (pluginBytes, text.data(), text.size()));

@@ -153,6 +153,7 @@ TEST (State, CorruptOrForeignBlobsChangeNothing)
     blobs.emplace_back ("not xml", containerAround ("this is not xml at all"));
     blobs.emplace_back ("foreign root", containerAround ("<OTHER band=\"2\" listen=\"1\"><PARAM id=\"delay\" value=\"5\"/></OTHER>"));
     blobs.emplace_back ("lower-case root", containerAround ("<zela band=\"2\"/>"));
+    blobs.emplace_back ("overlong UTF-8", containerAround ("<ZELA band=\"2\" listen=\"1\"><P\xc1\xa9/></ZELA>"));
     std::string huge = "<ZELA band=\"2\" listen=\"1\"><PARAM id=\"delay\" value=\"5\"/>";
     huge.append (4 * 1024 * 1024, 'x');   // very large, root never closed
     blobs.emplace_back ("very large broken xml", containerAround (huge));
