@@ -1,4 +1,5 @@
 #include "AudioFiles.h"
+#include "FlacDecodedLength.h"
 
 #include <algorithm>
 
@@ -31,11 +32,13 @@ namespace
     /** The sample frames the file's bytes really carry, never more than the header claims. A
         memory map of the claimed data is clipped to the file's end, which gives the exact count
         for WAV and AIFF; other uncompressed data (or a file that cannot be mapped) is bounded by
-        the file's size. Compressed
-        formats keep the length their decoder reports. */
+        the file's size. FLAC's frames are counted by decoding them. */
     juce::int64 readableLength (const juce::AudioFormatReader& reader, const juce::File& file)
     {
         auto* format = formatNamed (reader.getFormatName());
+
+        if (dynamic_cast<juce::FlacAudioFormat*> (format) != nullptr)
+            return std::min (reader.lengthInSamples, flacDecodedLength (file));
 
         if (format == nullptr || format->isCompressed())
             return reader.lengthInSamples;

@@ -21,8 +21,8 @@ juce::AudioFormatManager& audioFormats();
 /**
     A reader for a file, or null with a message naming the file in `error`. A file with more than
     64 channels or a sample rate outside 1 kHz to 768 kHz is refused. The reader's length is what
-    the file really holds: for uncompressed formats, a header that claims more sample frames than
-    the file's bytes carry is cut back to the complete frames that are there.
+    the file really holds: a header that claims more sample frames than the file's bytes carry is
+    cut back to the complete frames that are there (for FLAC, the frames that decode).
 */
 std::unique_ptr<juce::AudioFormatReader> openAudio (const juce::File& file, const juce::String& shownName, juce::String& error);
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -70,15 +71,39 @@ std::vector<float> noise (int seconds)
     return zela::testing::bandNoise ({ 48000.0, 48000 * seconds, 30.0, 20000.0, 3, 0.1 });   // the pair's track
 }
 
-/** A 2 s stereo 16-bit AIFF of the pair's noise, cut a little over 1.5 s short: its header
-    still claims the whole. */
+/** A 2 s stereo 16-bit file of the pair's noise, in the format its extension names. */
+juce::MemoryBlock encodedNoise (const char* extension)
+{
+    const juce::TemporaryFile file (extension);
+    writeAudio (file.getFile(), noise (2), 48000.0, 2, 16);
+    juce::MemoryBlock bytes;
+    file.getFile().loadFileAsData (bytes);
+    return bytes;
+}
+
+/** The AIFF cut a little over 1.5 s short: its header still claims the whole. */
 juce::MemoryBlock truncatedAiff()
 {
-    const juce::TemporaryFile whole (".aiff");
-    writeAudio (whole.getFile(), noise (2), 48000.0, 2, 16);
-    juce::MemoryBlock bytes;
-    whole.getFile().loadFileAsData (bytes);
+    auto bytes = encodedNoise (".aiff");
     bytes.setSize (bytes.getSize() - 72000 * 4 - 2);   // 23999 whole frames and half of one remain
+    return bytes;
+}
+
+/** The FLAC cut in half: only the 11 frames of 4096 samples before the cut decode. */
+juce::MemoryBlock truncatedFlac()
+{
+    auto bytes = encodedNoise (".flac");
+    bytes.setSize (bytes.getSize() / 2);
+    return bytes;
+}
+
+/** The FLAC with its stream header claiming 2^36 - 1 sample frames, the most the field holds. */
+juce::MemoryBlock flacClaimingTooMuch()
+{
+    auto bytes = encodedNoise (".flac");
+    auto* streamInfo = static_cast<juce::uint8*> (bytes.getData()) + 8;   // after "fLaC" and the block header
+    streamInfo[13] |= 0x0f;                                                // the length's top 4 bits
+    std::memset (streamInfo + 14, 0xff, 4);                                // and its low 32
     return bytes;
 }
 
@@ -147,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P (
                           auto bytes = wavBytes ({ 1, 6, 48000, 16, 6 * 2 * 48000 * 4 }, pcm16 (noise (1), 6));
                           bytes.append ("\x01\x02\x03\x04\x05", 5);   // part of one more frame
                           return bytes; }, 0, 48000, "" },
-        HostileCase { "truncated AIFF", "track.aiff", truncatedAiff, 0, 23999, "" }),
+        HostileCase { "truncated AIFF", "track.aiff", truncatedAiff, 0, 23999, "" },
+        HostileCase { "truncated FLAC", "track.flac", truncatedFlac, 0, 11 * 4096, "" },
+        HostileCase { "FLAC claiming 2^36 frames on 2 s", "track.flac", flacClaimingTooMuch, 0, 2 * 48000, "" }),
     [] (const auto& testCase) { return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });
 
 // The plug-in's rule for samples that are not numbers: they count as silence. A track whose last
