@@ -3,11 +3,46 @@
 
 #include "ZelaProcessor.h"
 
+#include <charconv>
+#include <cstring>
+#include <optional>
+
 namespace
 {
     const juce::Identifier bandId { "band" }, listenId { "listen" }, widthId { "uiW" }, heightId { "uiH" };
 
     constexpr int maximumEditorSide = 20000;
+
+    /** A number stored as text, read as JUCE reads one (leading blanks and a '+' allowed, anything
+        after the number ignored) but without JUCE's parser, whose exponent and integer arithmetic
+        overflow on text such as "1e3080000000000" or "-2147483648". Nothing when no number starts
+        the text or it lies beyond the range of a double. */
+    std::optional<double> storedNumber (const juce::var& value)
+    {
+        const auto text = value.toString().trimStart();
+        const auto* start = text.toRawUTF8();
+        const auto* end = start + std::strlen (start);
+
+        if (*start == '+')
+            ++start;
+
+        double number = 0.0;
+        if (const auto [next, error] = std::from_chars (start, end, number); next == start || error != std::errc())
+            return std::nullopt;
+
+        return number;
+    }
+
+    /** A stored whole number within [lowest, highest] (a fraction is cut off), or nothing. */
+    std::optional<int> storedInteger (const juce::var& value, int lowest, int highest)
+    {
+        const auto number = storedNumber (value);
+
+        if (! number || ! (*number >= lowest && *number < highest + 1.0))
+            return std::nullopt;
+
+        return (int) *number;
+    }
 
     /** Every stored parameter value becomes one the parameter can hold: a value that is not a finite
         number is dropped, so the parameter takes its default; any other is snapped into its range
@@ -20,10 +55,10 @@ namespace
             if (value.isVoid())
                 continue;
 
-            if (! std::isfinite ((double) value))
+            if (const auto number = storedNumber (value); ! number || ! std::isfinite (*number))
                 child.removeProperty ("value", nullptr);
             else if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
-                child.setProperty ("value", parameter->getNormalisableRange().snapToLegalValue ((float) (double) value), nullptr);
+                child.setProperty ("value", parameter->getNormalisableRange().snapToLegalValue ((float) *number), nullptr);
         }
     }
 
@@ -45,10 +80,6 @@ namespace
         return copy;
     }
 
-    bool isStoredEditorSide (const juce::var& value)
-    {
-        return ! value.isVoid() && (int) value >= 1 && (int) value <= maximumEditorSide;
-    }
 }
 
 void ZelaProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -81,12 +112,16 @@ void ZelaProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto state = juce::ValueTree::fromXml (*withoutRepeatedAttributes (*xml));
     legaliseParameterValues (state, parameters);
 
-    band.store (juce::jlimit (0, 2, (int) state.getProperty (bandId, 0)));
-    listenSum.store ((bool) state.getProperty (listenId, false));
+    const auto storedBand = storedNumber (state.getProperty (bandId)).value_or (0.0);
+    band.store ((int) juce::jlimit (0.0, 2.0, std::isfinite (storedBand) ? storedBand : 0.0));
 
-    const auto width = state.getProperty (widthId), height = state.getProperty (heightId);
-    if (isStoredEditorSide (width) && isStoredEditorSide (height))
-        setEditorSize ((int) width, (int) height);
+    const auto listen = state.getProperty (listenId);
+    listenSum.store (storedNumber (listen).value_or (0.0) != 0.0 || listen.toString().trim().equalsIgnoreCase ("true"));
+
+    const auto width = storedInteger (state.getProperty (widthId), 1, maximumEditorSide);
+    const auto height = storedInteger (state.getProperty (heightId), 1, maximumEditorSide);
+    if (width && height)
+        setEditorSize (*width, *height);
 
     parameters.replaceState (state);
 }

@@ -111,6 +111,9 @@ TEST (State, ClampsBandAndIgnoresImpossibleEditorSizes)
         { "band=\"1\" uiW=\"800\"", 1, { 10, 10 } },
         { "band=\"1\" uiW=\"20000\" uiH=\"1\"", 1, { 20000, 1 } },
         { "", 0, { 10, 10 } },
+        // numbers JUCE's own parser overflows on
+        { "band=\"1e3080000000000\" uiW=\"-2147483648\" uiH=\"300\"", 0, { 10, 10 } },
+        { "band=\"-2147483648\" uiW=\" +640.5\" uiH=\"360\"", 0, { 640, 360 } },
     };
 
     for (const auto& c : cases)
@@ -191,12 +194,14 @@ TEST (State, NonNumericParameterValuesFallBackToDefaults)
 {
     ZelaProcessor processor;
     processor.setParameterFromPlain ("delay", 3.0f);
+    processor.setParameterFromPlain ("original", 1.0f);
     const auto blob = containerAround ("<ZELA band=\"1\" listen=\"0\"><PARAM id=\"delay\" value=\"nan\"/>"
-                                       "<PARAM id=\"polarity\" value=\"1\"/><PARAM id=\"original\" value=\"0\"/></ZELA>");
+                                       "<PARAM id=\"polarity\" value=\"1\"/><PARAM id=\"original\" value=\"1e3080000000000\"/></ZELA>");
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
 
     EXPECT_EQ (processor.getBand(), 1);
     EXPECT_FLOAT_EQ (plain (processor, "delay"), 0.0f);
     EXPECT_FLOAT_EQ (plain (processor, "polarity"), 1.0f);
+    EXPECT_FLOAT_EQ (plain (processor, "original"), 0.0f);
     EXPECT_EQ (xmlText (save (processor)).find ("nan"), std::string::npos);
 }
