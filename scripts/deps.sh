@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing ZELA need, when any is missing, plus any
+# Installs the Debian packages that building and testing ZELA need (the real hosts of the host
+# tests among them: Ardour, jalv and JACK), when any is missing, plus any
 # package named on the command line (scripts/bench.sh adds the peer plug-in it measures against,
 # scripts/fuzz.sh the fuzz build's compiler).
 set -euo pipefail
@@ -14,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lv2-dev sordi xvfb xauth
   dpkg-dev lintian
+  ardour jalv jackd2 x11-utils x11-apps netpbm
 )
 packages+=("$@")
 
