@@ -39,6 +39,9 @@ control_value() {
     fi
 }
 
+# Only this build's plug-ins: without LV2_PATH Ardour reads every LV2 bundle of the system first,
+# which takes half a minute at each start when many are installed.
+export LV2_PATH=$artefacts/LV2
 case $format in
     VST3)
         # Headless Ardour does not scan: its scanner writes the cache the session tool reads.
@@ -46,7 +49,7 @@ case $format in
         ln -s "$artefacts/VST3/ZELA.vst3" "$HOME/.vst3/ZELA.vst3"
         LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" "$HOME/.vst3/ZELA.vst3" > "$work/scan.log" 2>&1 \
             || { cat "$work/scan.log"; fail "Ardour's VST3 scanner"; } ;;
-    LV2) export LV2_PATH=$artefacts/LV2 ;;
+    LV2) ;;
     *) fail "unknown format $format" ;;
 esac
 
