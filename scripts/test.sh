@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds ZELA with its tests and runs every test through CTest: the Release build (unit tests,
-# the real-host check of the built VST3 and LV2, lv2_validate), then the unit tests again under
+# the real-host check of the built VST3 and LV2, lv2_validate, and the plug-in in real Linux hosts:
+# Ardour and jalv, label "hosts", required here), then the unit tests again under
 # AddressSanitizer + UBSan, the threaded tests under ThreadSanitizer, and last the fuzz targets
 # over their committed corpora (scripts/fuzz.sh --check). Exits non-zero on any failure.
 set -euo pipefail
@@ -25,7 +26,7 @@ run_ctest() {
 # run.sh configures build/ without the tests and CMake's cache keeps that: say ON explicitly.
 echo "== Release build and tests"
 build_tree build -DZELA_BUILD_TESTS=ON
-run_ctest build --no-tests=error --parallel "$jobs"
+ZELA_REQUIRE_HOSTS=1 run_ctest build --no-tests=error --parallel "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 build_tree build-asan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=address,undefined

@@ -3,8 +3,15 @@
 
 skipped=77   # the tests' SKIP_RETURN_CODE
 
-skip() { echo "SKIPPED: $*"; exit "$skipped"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# skip <reason>: a host that cannot run skips the test, unless ZELA_REQUIRE_HOSTS is set (test.sh
+# sets it: it has installed the hosts, so a host that cannot run there is a failure).
+skip() {
+    [ -z "${ZELA_REQUIRE_HOSTS:-}" ] || fail "$*"
+    echo "SKIPPED: $*"
+    exit "$skipped"
+}
 
 # require_tools <tool>...: skips the test when a host is not installed (scripts/deps.sh installs them).
 require_tools() {
