@@ -11,7 +11,7 @@ export LV2_PATH=$(cd "$2" && pwd)   # lilv needs an absolute folder
 review=$3
 uri=https://orvalcanto.com/plugins/zela
 latency=496          # samples at 48 kHz: 10 ms + 16
-require_tools jalv jalv.gtk3 jackd jack_lsp
+require_tools jalv jalv.gtk3 jackd jack_lsp xwininfo xwd xwdtopnm pnmtopng pngtopnm ppmhist
 
 start_jack
 
@@ -102,6 +102,7 @@ stop_jalv
 echo "window picture: $review/jalv-gtk3.png ($colours colours)"
 [ "$colours" -gt 16 ] || fail "the jalv.gtk3 window looks empty ($colours colours)"
 
+# announced <id>: the last value jalv.gtk3 was told for the parameter, from its dump.
 announced() {
     awk -v p="$uri:$1" '$0 ~ "patch:property <" p ">" { getline; if (match($0, /"[^"]*"/)) v = substr($0, RSTART + 1, RLENGTH - 2) }
                         END { print v }' "$work/jalv.log"
