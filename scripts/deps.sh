@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing ZELA need (the real hosts of the host
-# tests among them: Ardour, jalv and JACK), when any is missing, plus any
+# Installs the Debian packages that building and testing ZELA need, when any is missing, plus any
 # package named on the command line (scripts/bench.sh adds the peer plug-in it measures against,
-# scripts/fuzz.sh the fuzz build's compiler).
+# scripts/fuzz.sh the fuzz build's compiler, scripts/test.sh the real hosts of the host tests).
 set -euo pipefail
 
 packages=(
@@ -15,7 +14,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lv2-dev sordi xvfb xauth
   dpkg-dev lintian
-  ardour jalv jackd2 x11-utils x11-apps netpbm
 )
 packages+=("$@")
 

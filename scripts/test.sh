@@ -7,7 +7,9 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-"$root/scripts/deps.sh"
+# The real hosts of the "hosts" tests (tests/hosts): Ardour, jalv on JACK, and the X tools that
+# photograph jalv's window.
+"$root/scripts/deps.sh" ardour jalv jackd2 x11-utils x11-apps netpbm
 
 # Windows need a display: use Xvfb when there is none. The window tests register the window
 # manager's atoms that a bare Xvfb lacks (see tests/support/WindowManagerAtoms.h); -noreset keeps

@@ -13,7 +13,7 @@ skip() {
     exit "$skipped"
 }
 
-# require_tools <tool>...: skips the test when a host is not installed (scripts/deps.sh installs them).
+# require_tools <tool>...: skips the test when a host is not installed (scripts/test.sh installs them).
 require_tools() {
     local tool
     for tool in "$@"; do
