@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing ZELA need, when any is missing, plus any
 # package named on the command line (scripts/bench.sh adds the peer plug-in it measures against,
-# scripts/fuzz.sh the fuzz build's compiler).
+# scripts/fuzz.sh the fuzz build's compiler, scripts/test.sh the real hosts of the host tests).
 set -euo pipefail
 
 packages=(

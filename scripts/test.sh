@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds ZELA with its tests and runs every test through CTest: the Release build (unit tests,
-# the real-host check of the built VST3 and LV2, lv2_validate), then the unit tests again under
+# the real-host check of the built VST3 and LV2, lv2_validate, and the plug-in in real Linux hosts:
+# Ardour and jalv, label "hosts", required here), then the unit tests again under
 # AddressSanitizer + UBSan, the threaded tests under ThreadSanitizer, and last the fuzz targets
 # over their committed corpora (scripts/fuzz.sh --check). Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-"$root/scripts/deps.sh"
+# The real hosts of the "hosts" tests (tests/hosts): Ardour, jalv on JACK, and the X tools that
+# photograph jalv's window.
+"$root/scripts/deps.sh" ardour jalv jackd2 x11-utils x11-apps netpbm
 
 # Windows need a display: use Xvfb when there is none. The window tests register the window
 # manager's atoms that a bare Xvfb lacks (see tests/support/WindowManagerAtoms.h); -noreset keeps
@@ -25,7 +28,7 @@ run_ctest() {
 # run.sh configures build/ without the tests and CMake's cache keeps that: say ON explicitly.
 echo "== Release build and tests"
 build_tree build -DZELA_BUILD_TESTS=ON
-run_ctest build --no-tests=error --parallel "$jobs"
+ZELA_REQUIRE_HOSTS=1 run_ctest build --no-tests=error --parallel "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 build_tree build-asan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=address,undefined
