@@ -34,6 +34,15 @@ namespace
     // unrelated pair out (at 0.13 two pairs of periodic material far apart still matched).
     constexpr double largestErrorInPeriods = 0.1;
 
+    // It must also be pinned to within 70 us whatever the band: the lows band's broad peaks let
+    // lags a quarter of a millisecond and more off through the test above.
+    constexpr double largestErrorSeconds = 70e-6;
+
+    // Where the trusted bins, counted alike, agree on the lag by less than this, the phase turns
+    // across the band (a cabinet, a filter, several sources): which delay and which polarity are
+    // "right" depends on the weighting, so none is offered.
+    constexpr double leastAgreement = 0.6;
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -44,20 +53,32 @@ namespace
         return sum;
     }
 
-    int grade (int index, int halfWidth, double confidence, double significance, double perfect, double errorInPeriods) noexcept
+    /** What a peak's grade rests on. */
+    struct Evidence
     {
-        if (std::abs (index) >= halfWidth - interpolation)
-            return 0;   // within one sample of the window's edge: the true peak may lie beyond it
+        bool atEdge = false;           ///< within a sample of the search window's edge
+        double confidence = 0.0;       ///< peak over the largest side lobe
+        double significance = 0.0;     ///< peak over the spread of random phases
+        double perfect = 0.0;          ///< the significance a perfect match would reach
+        double errorInPeriods = 0.0;   ///< standard error times the band's top frequency
+        double errorSeconds = 0.0;     ///< standard error
+        double agreement = 0.0;        ///< the trusted bins' phase agreement at the lag, counted alike
+    };
 
-        if (! (errorInPeriods <= largestErrorInPeriods))
+    int grade (const Evidence& e) noexcept
+    {
+        if (e.atEdge)
+            return 0;   // the true peak may lie beyond the window
+
+        if (! (e.errorInPeriods <= largestErrorInPeriods && e.errorSeconds <= largestErrorSeconds && e.agreement >= leastAgreement))
             return 0;
 
-        const double reachable = shareOfPerfect * perfect;
+        const double reachable = shareOfPerfect * e.perfect;
 
-        if (confidence >= 3.0 && significance >= std::min (clearSignificance, reachable))
+        if (e.confidence >= 3.0 && e.significance >= std::min (clearSignificance, reachable))
             return 2;
 
-        return confidence >= 1.8 && significance >= std::min (usableSignificance, reachable) ? 1 : 0;
+        return e.confidence >= 1.8 && e.significance >= std::min (usableSignificance, reachable) ? 1 : 0;
     }
 }
 
@@ -81,8 +102,7 @@ void AlignmentEstimator::prepare (double newSampleRate)
     trackSpectrum.assign (n, {});
     referenceSpectrum.assign (n, {});
     spectra.prepare (transformSize);
-    likelihoodWeighted.assign (n / 2, {});
-    coherenceWeighted.assign (n / 2, {});
+    weighted.prepare (transformSize);
     correlation.assign (n * interpolation, {});
 
     window.resize (n);
@@ -200,7 +220,7 @@ AlignResult AlignmentEstimator::estimate() noexcept
     if (acceptedSeconds() < minimumSeconds)
         return {};
 
-    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (band, sampleRate), sampleRate, transformSize, likelihoodWeighted, coherenceWeighted);
+    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (band, sampleRate), sampleRate, transformSize, weighted);
 
     if (weights.trustedBins == 0)
         return {};
@@ -208,10 +228,10 @@ AlignResult AlignmentEstimator::estimate() noexcept
     std::fill (correlation.begin(), correlation.end(), Complex {});
     const auto size = correlation.size();
 
-    for (size_t j = 1; j < coherenceWeighted.size(); ++j)
+    for (size_t j = 1; j < weighted.coherence.size(); ++j)
     {
-        correlation[j] = coherenceWeighted[j];
-        correlation[size - j] = std::conj (coherenceWeighted[j]);
+        correlation[j] = weighted.coherence[j];
+        correlation[size - j] = std::conj (weighted.coherence[j]);
     }
 
     interpolatingTransform->inverse (correlation.data());
@@ -225,17 +245,24 @@ AlignResult AlignmentEstimator::estimate() noexcept
     // The inverse transform scales by 1 / (4N); the continuous correlation does not.
     const double peakValue = peak.magnitude * (double) size;
     const double spread = std::sqrt (2.0 * weights.sumOfSquares);   // r sums both halves of the spectrum
-    const double significance = peakValue / spread, perfect = 2.0 * weights.sum / spread;
 
     AlignResult result;
     result.found = true;
     const double gridLag = (peak.index + peak.offset) / interpolation;
-    result.delaySamples = refineLag (coherenceWeighted, transformSize, gridLag, transformSize);
+    result.delaySamples = refineLag (weighted.coherence, transformSize, gridLag, transformSize);
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
     result.sigmaSamples = standardError (weights.sigmaSamples, gridLag, result.delaySamples);
-    const double errorInPeriods = result.sigmaSamples * bandEdgesFor (band, sampleRate).high / sampleRate;
-    result.quality = grade (peak.index, halfWidth, result.confidence, significance, perfect, errorInPeriods);
+
+    Evidence evidence;
+    evidence.atEdge = std::abs (peak.index) >= halfWidth - interpolation;
+    evidence.confidence = result.confidence;
+    evidence.significance = peakValue / spread;
+    evidence.perfect = 2.0 * weights.sum / spread;
+    evidence.errorInPeriods = result.sigmaSamples * bandEdgesFor (band, sampleRate).high / sampleRate;
+    evidence.errorSeconds = result.sigmaSamples / sampleRate;
+    evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
+    result.quality = grade (evidence);
     return result;
 }
 
@@ -244,8 +271,8 @@ double AlignmentEstimator::standardError (double bound, double gridLag, double l
     // Noise alone: the larger of the bound and the spread of the bins' phases around the lag.
     // Where filters or echoes turn the phase, "the" delay depends on how the bins are weighted:
     // the distance to the lag that the sharper, coherence-over-noise weights give counts too.
-    const double noise = std::max (bound, lagSpread (coherenceWeighted, transformSize, lag));
-    const double weighting = lag - refineLag (likelihoodWeighted, transformSize, gridLag, transformSize);
+    const double noise = std::max (bound, lagSpread (weighted.coherence, transformSize, lag));
+    const double weighting = lag - refineLag (weighted.likelihood, transformSize, gridLag, transformSize);
     return std::sqrt (noise * noise + weighting * weighting);
 }
 

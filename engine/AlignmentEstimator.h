@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccumulatedSpectra.h"
+#include "CoherenceWeighting.h"
 #include "AlignResult.h"
 #include "RadixTwoFft.h"
 
@@ -97,7 +98,7 @@ private:
     std::vector<float> window;
     std::vector<Complex> trackSpectrum, referenceSpectrum;
     AccumulatedSpectra spectra;
-    std::vector<Complex> likelihoodWeighted, coherenceWeighted;
+    WeightedSpectra weighted;
     std::vector<Complex> correlation;
 };
 

@@ -1,6 +1,7 @@
 #include "CoherenceWeighting.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zela
@@ -11,14 +12,47 @@ namespace
     constexpr double largestCoherence = 0.99;
     constexpr double chanceMultiple = 2.0;   // coherence under this many times its chance level is no information
 
-    // Bins this far below the band's loudest (40 dB in power) hold only what the window leaks in
-    // from louder bins, which is alike in both signals whatever the delay: they get no vote.
-    constexpr double powerFloor = 1e-4;
+    // A bin that holds little more than what the Hann window leaks in from louder bins nearby
+    // carries their phase, not its own, whatever the delay: it gets no vote. Its power must stand
+    // this far above the leakage from the bins 2 .. leakageReach away. The next bin shares its main
+    // lobe, which a smooth spectrum does with every neighbour: only a bin more than 10 dB under a
+    // neighbour is taken for that neighbour's spill (the first bin beyond a brick-wall cut).
+    // Leakage from further away stays below about -100 dB, hence the fixed floor under the band's
+    // loudest bin.
+    constexpr double leakageMargin = 10.0;   // 10 dB
+    constexpr double mainLobeShare = 0.1;
+    constexpr int leakageReach = 32;
+    constexpr double powerFloor = 1e-10;
 
-    // The coherence weights lean a little toward louder bins (the fourth root of the bin's power,
-    // the geometric mean of the two signals'): the phase of bins near the edge of a source's
-    // spectrum is pulled by leakage from its louder part.
-    constexpr double levelExponent = 0.125;
+    /** The Hann window's side-lobe power d bins away, averaged over a bin: 0.5 / (pi d (d^2 - 1))^2. */
+    std::array<double, leakageReach + 1> hannLeakage() noexcept
+    {
+        std::array<double, leakageReach + 1> leakage {};   // 0 for the bin itself and the main lobe
+
+        for (int d = 2; d <= leakageReach; ++d)
+            leakage[(size_t) d] = 0.5 / std::pow (pi * d * (d * d - 1.0), 2.0);
+
+        return leakage;
+    }
+
+    /** True when bin k of an auto spectrum stands clear of what its neighbours leak into it. */
+    bool standsAboveLeakage (const std::vector<double>& power, int k, const std::array<double, leakageReach + 1>& leakage) noexcept
+    {
+        const int first = std::max (k - leakageReach, 0), last = std::min (k + leakageReach, (int) power.size() - 1);
+        double leaked = 0.0;
+
+        for (int i = first; i <= last; ++i)
+            leaked += leakage[(size_t) std::abs (i - k)] * power[(size_t) i];
+
+        const double neighbour = std::max (power[(size_t) std::max (k - 1, 0)], power[(size_t) std::min (k + 1, (int) power.size() - 1)]);
+        return power[(size_t) k] > leakageMargin * leaked && power[(size_t) k] > mainLobeShare * neighbour;
+    }
+
+    // The coherence weights lean a little toward louder bins (the eighth root of the geometric mean
+    // of the two signals' powers): the phase of bins near the edge of a source's spectrum is pulled
+    // by what its louder part leaks in. Leaning more (the fourth root) left only a kick's lowest
+    // bins in charge, whose correlation swings from lobe to lobe across the search window.
+    constexpr double levelExponent = 0.0625;
 
     double loudestInBand (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate, int transformSize) noexcept
     {
@@ -43,15 +77,26 @@ namespace
     }
 }
 
-CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
-                                     int transformSize, std::vector<std::complex<double>>& likelihoodWeighted,
-                                     std::vector<std::complex<double>>& coherenceWeighted) noexcept
+void WeightedSpectra::prepare (int transformSize)
 {
-    std::fill (likelihoodWeighted.begin(), likelihoodWeighted.end(), std::complex<double> {});
-    std::fill (coherenceWeighted.begin(), coherenceWeighted.end(), std::complex<double> {});
+    for (auto* v : { &coherence, &likelihood, &flat })
+        v->assign ((size_t) transformSize / 2, {});
+}
+
+void WeightedSpectra::clear() noexcept
+{
+    for (auto* v : { &coherence, &likelihood, &flat })
+        std::fill (v->begin(), v->end(), std::complex<double> {});
+}
+
+CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
+                                     int transformSize, WeightedSpectra& weighted) noexcept
+{
+    weighted.clear();
     const double frames = spectra.effectiveFrames();
     const double loudest = loudestInBand (spectra, edges, sampleRate, transformSize);
     const double quietest = loudest * powerFloor * powerFloor;
+    const auto leakage = hannLeakage();
     CoherenceWeights totals;
     double spread = 0.0, curvature = 0.0;
 
@@ -66,18 +111,21 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
         if (band <= 0.0 || ! (powers > quietest) || ! (powers > 1e-60) || ! (magnitude > 1e-30))
             continue;
 
+        if (! standsAboveLeakage (spectra.trackPower, j, leakage) || ! standsAboveLeakage (spectra.referencePower, j, leakage))
+            continue;
+
         const double coherence = unbiasedCoherence (magnitude * magnitude / powers, frames);
 
         if (coherence <= 0.0)
             continue;
 
         const double information = coherence / (1.0 - coherence);
-        const double weight = band * information;
         const double gentle = band * coherence * std::pow (powers / loudest, levelExponent);
         const double omega = 2.0 * pi * j / transformSize;
         const auto phase = spectra.cross[k] / magnitude;
-        likelihoodWeighted[k] = phase * weight;
-        coherenceWeighted[k] = phase * gentle;
+        weighted.likelihood[k] = phase * band * information;
+        weighted.coherence[k] = phase * gentle;
+        weighted.flat[k] = phase * band;
 
         totals.sum += gentle;
         totals.sumOfSquares += gentle * gentle;

@@ -18,18 +18,31 @@ struct CoherenceWeights
     int trustedBins = 0;
 };
 
+/** The cross spectrum (bins 0 .. N/2 - 1) weighted three ways, each bin keeping its phase. */
+struct WeightedSpectra
+{
+    std::vector<std::complex<double>> coherence;    ///< what the estimator searches and refines
+    std::vector<std::complex<double>> likelihood;   ///< the maximum-likelihood weight gamma^2 / (1 - gamma^2)
+    std::vector<std::complex<double>> flat;         ///< every trusted bin alike (the band's weight only)
+
+    /** Sized for a transform size, all zero. */
+    void prepare (int transformSize);
+
+    /** Back to zero without reallocating. */
+    void clear() noexcept;
+};
+
 /**
-    Turns accumulated spectra into two weighted cross spectra (bins 0 .. N/2 - 1) that keep each
-    bin's phase. coherenceWeighted, which the estimator searches and refines, weights a bin by the
-    band, by its coherence gamma^2 (corrected for the upward bias of few frames) and a little by its
-    level: bins no more coherent than chance, or 40 dB below the band's loudest, get no vote, and
-    every trusted bin counts nearly alike, so that the answer does not lean toward the loudest band
-    where filters or echoes turn the phase. likelihoodWeighted uses the maximum-likelihood weight
-    gamma^2 / (1 - gamma^2); the distance between the two lags tells how ambiguous the delay is.
-    The standard error follows from the coherences for the coherence weights (the Cramer-Rao form).
+    Weighs the accumulated cross spectrum. Only trusted bins get a vote: bins more coherent than
+    chance that hold more than what the Hann window leaks in from louder bins nearby. The coherence
+    weights multiply the band's weight by the bin's coherence gamma^2 (corrected for the upward
+    bias of few frames) and lean a little toward louder bins, so that every trusted bin counts
+    nearly alike and the answer does not lean toward the loudest band where filters or echoes turn
+    the phase. The likelihood and flat weights lean the other ways: toward the most coherent bins,
+    and toward none; how far apart their lags lie tells how ambiguous the delay is. The standard
+    error follows from the coherences for the coherence weights (the Cramer-Rao form).
 */
 CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
-                                     int transformSize, std::vector<std::complex<double>>& likelihoodWeighted,
-                                     std::vector<std::complex<double>>& coherenceWeighted) noexcept;
+                                     int transformSize, WeightedSpectra& weighted) noexcept;
 
 } // namespace zela

@@ -89,4 +89,14 @@ double lagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int
     return curvature > 0.0 ? std::sqrt (spread) / curvature : 0.0;
 }
 
+double phaseAgreement (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept
+{
+    double total = 0.0;
+
+    for (const auto& a : weightedSpectrum)
+        total += std::abs (a);
+
+    return total > 0.0 ? derivativesAt (weightedSpectrum, transformSize, lag).value / total : 0.0;
+}
+
 } // namespace zela

@@ -26,4 +26,10 @@ double refineLag (const std::vector<std::complex<double>>& weightedSpectrum, int
 */
 double lagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept;
 
+/**
+    How far the bins agree on a lag: r(lag) / sum |a_j|, 1 when every bin's phase points to it, near
+    0 for random phases, negative when they point to the opposite polarity.
+*/
+double phaseAgreement (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept;
+
 } // namespace zela

@@ -41,4 +41,21 @@ TEST (LagRefinement, StaysPutWhereThereIsNoPeak)
     EXPECT_NEAR (std::abs (zela::refineLag (a, 4096, 20.48 - 0.3) - 20.48), 0.0, 1e-6);
 }
 
+TEST (LagRefinement, PhaseAgreementIsOneAtADelaysLagAndFallsWhereThePhaseTurns)
+{
+    const auto a = delayed (37.3, 4096, 10, 800), inverted = delayed (37.3, 4096, 10, 800, -1.0);
+    EXPECT_NEAR (zela::phaseAgreement (a, 4096, 37.3), 1.0, 1e-9);
+    EXPECT_NEAR (zela::phaseAgreement (inverted, 4096, 37.3), -1.0, 1e-9);
+    EXPECT_LT (std::abs (zela::phaseAgreement (a, 4096, 37.3 + 40.0)), 0.1);   // far from the lag
+
+    // The upper half of the band 90 degrees late (a filter turning the phase): no lag makes it agree.
+    auto turned = a;
+
+    for (size_t j = 405; j <= 800; ++j)
+        turned[j] *= std::complex<double> { 0.0, -1.0 };
+
+    EXPECT_LT (zela::phaseAgreement (turned, 4096, zela::refineLag (turned, 4096, 37.3)), 0.75);
+    EXPECT_EQ (zela::phaseAgreement (std::vector<std::complex<double>> (2048), 4096, 0.0), 0.0);
+}
+
 } // namespace
