@@ -111,12 +111,10 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
         if (band <= 0.0 || ! (powers > quietest) || ! (powers > 1e-60) || ! (magnitude > 1e-30))
             continue;
 
-        if (! standsAboveLeakage (spectra.trackPower, j, leakage) || ! standsAboveLeakage (spectra.referencePower, j, leakage))
-            continue;
-
         const double coherence = unbiasedCoherence (magnitude * magnitude / powers, frames);
 
-        if (coherence <= 0.0)
+        // The leakage test costs the most: only bins with some coherence take it.
+        if (coherence <= 0.0 || ! standsAboveLeakage (spectra.trackPower, j, leakage) || ! standsAboveLeakage (spectra.referencePower, j, leakage))
             continue;
 
         const double information = coherence / (1.0 - coherence);
