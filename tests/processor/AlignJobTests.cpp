@@ -163,11 +163,13 @@ TEST_F (AlignJob, NoClearMatchChangesNothingAndKeepsTheOlderUndo)
 {
     align (Material (60.0, false));
 
-    // An unrelated reference plays for fifteen seconds: no clear match, nothing touched.
-    Material unrelated (0.0, false, 15.5, 11);
-    unrelated.reference = Material (0.0, false, 15.5, 12).track;
+    // An unrelated reference plays until the alignment gives up after fifteen seconds: no clear
+    // match, nothing touched. (The material runs longer: played faster than real time, as here,
+    // a slow analysis thread, as under the thread checker, lets the capture ring drop samples.)
+    Material unrelated (0.0, false, 30.0, 11);
+    unrelated.reference = Material (0.0, false, 30.0, 12).track;
     processor().startAlign();
-    play (unrelated, 15.5);
+    play (unrelated, 30.0);
 
     EXPECT_EQ (processor().getAlignState(), AlignState::noClearMatch);
     EXPECT_EQ (processor().getLastAlignResult().quality, 0);
