@@ -19,10 +19,9 @@ struct ListeningOutcome
 double listeningLimitSeconds();
 
 /**
-    Feeds two mono signals to the estimator the way the plug-in's listening job drains its capture:
-    from the first sample, 5 ms at a time (never more than half a frame), stopping after the chunk
-    in which two seconds of usable audio are gathered or fifteen seconds consumed, or at the end of
-    the shorter signal. Then estimates.
+    Feeds two mono signals to the estimator from their first sample, as the plug-in's listening job
+    does, until the estimator has decided or consumed its fifteen seconds, or the shorter signal
+    ends. Then estimates.
 */
 ListeningOutcome listenLikeTheAlignJob (AlignmentEstimator& estimator, const std::vector<float>& track,
                                         const std::vector<float>& reference, int band);

@@ -51,6 +51,7 @@ juce::String jsonLine (const juce::String& track, const ListeningOutcome& outcom
     object->setProperty ("inverted", result.inverted);
     object->setProperty ("quality", result.quality);
     object->setProperty ("confidence", result.confidence);
+    object->setProperty ("sigmaSamples", result.sigmaSamples);
     object->setProperty ("acceptedSeconds", outcome.acceptedSeconds);
 
     return juce::JSON::toString (juce::var (object.release()), true);

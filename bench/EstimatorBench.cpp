@@ -48,7 +48,9 @@ struct Material
     std::vector<float> track, reference;
 };
 
-/** One accepted frame per iteration: a hop of fresh samples completes the next frame. */
+/** One accepted frame per iteration: a hop of fresh samples completes the next frame. From two
+    seconds on, every quarter second of frames also includes the estimator's stop check; a listen
+    that has decided starts again (outside the timing). */
 void frameAnalysis (benchmark::State& state)
 {
     Material material ((double) state.range (0));
@@ -60,6 +62,14 @@ void frameAnalysis (benchmark::State& state)
     {
         material.estimator.push (material.track.data() + position * hop, material.reference.data() + position * hop, hop);
         position = (position + 1) % hops;
+
+        if (material.estimator.hasFinished())
+        {
+            state.PauseTiming();
+            material.estimator.reset (0);
+            position = 0;
+            state.ResumeTiming();
+        }
     }
 
     state.SetItemsProcessed (state.iterations());
@@ -68,7 +78,7 @@ void frameAnalysis (benchmark::State& state)
 
 BENCHMARK (frameAnalysis)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
 
-/** The final estimate from two seconds of accumulated audio. */
+/** The final estimate from the accumulated audio (the listen stops once it has decided, after two seconds). */
 void estimate (benchmark::State& state)
 {
     Material material ((double) state.range (0));

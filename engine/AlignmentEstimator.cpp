@@ -1,7 +1,9 @@
 #include "AlignmentEstimator.h"
 
 #include "BandWeighting.h"
+#include "CoherenceWeighting.h"
 #include "CorrelationPeak.h"
+#include "LagRefinement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +16,32 @@ namespace
     constexpr double levelFloor = 1e-5;        // mean square, about -50 dBFS RMS
     constexpr double minimumSeconds = 0.5;
     constexpr double searchSeconds = 0.01;
+    constexpr double checkEverySeconds = 0.25;
     constexpr int interpolation = 4;
+    constexpr double runningShare = 0.1;   // each accepted frame's share of the track's running level
+    constexpr double maximumDominance = 100.0;
+
+    // The correlation's peak against the spread random phases would give it. A perfect match
+    // reaches sqrt (2 x bins that count); unrelated real material stays below 8 on the evaluation
+    // set. A narrow band has too few bins to reach 8 at all, so there half of a perfect match's
+    // significance is asked (the peak/side-lobe test still applies).
+    constexpr double usableSignificance = 8.0;
+    constexpr double clearSignificance = 10.0;
+    constexpr double shareOfPerfect = 0.5;
+
+    // A usable delay must be pinned to within this share of the band's shortest period (its
+    // standard error times the band's top frequency): on the evaluation set this keeps every
+    // unrelated pair out (at 0.13 two pairs of periodic material far apart still matched).
+    constexpr double largestErrorInPeriods = 0.1;
+
+    // It must also be pinned to within 70 us whatever the band: the lows band's broad peaks let
+    // lags a quarter of a millisecond and more off through the test above.
+    constexpr double largestErrorSeconds = 70e-6;
+
+    // Where the trusted bins, counted alike, agree on the lag by less than this, the phase turns
+    // across the band (a cabinet, a filter, several sources): which delay and which polarity are
+    // "right" depends on the weighting, so none is offered.
+    constexpr double leastAgreement = 0.6;
 
     double energy (const std::vector<float>& frame) noexcept
     {
@@ -26,15 +53,32 @@ namespace
         return sum;
     }
 
-    int grade (int index, int halfWidth, double confidence) noexcept
+    /** What a peak's grade rests on. */
+    struct Evidence
     {
-        if (std::abs (index) >= halfWidth - interpolation)
-            return 0;   // within one sample of the window's edge: the true peak may lie beyond it
+        bool atEdge = false;           ///< within a sample of the search window's edge
+        double confidence = 0.0;       ///< peak over the largest side lobe
+        double significance = 0.0;     ///< peak over the spread of random phases
+        double perfect = 0.0;          ///< the significance a perfect match would reach
+        double errorInPeriods = 0.0;   ///< standard error times the band's top frequency
+        double errorSeconds = 0.0;     ///< standard error
+        double agreement = 0.0;        ///< the trusted bins' phase agreement at the lag, counted alike
+    };
 
-        if (confidence >= 3.0)
+    int grade (const Evidence& e) noexcept
+    {
+        if (e.atEdge)
+            return 0;   // the true peak may lie beyond the window
+
+        if (! (e.errorInPeriods <= largestErrorInPeriods && e.errorSeconds <= largestErrorSeconds && e.agreement >= leastAgreement))
+            return 0;
+
+        const double reachable = shareOfPerfect * e.perfect;
+
+        if (e.confidence >= 3.0 && e.significance >= std::min (clearSignificance, reachable))
             return 2;
 
-        return confidence >= 1.8 ? 1 : 0;
+        return e.confidence >= 1.8 && e.significance >= std::min (usableSignificance, reachable) ? 1 : 0;
     }
 }
 
@@ -57,7 +101,8 @@ void AlignmentEstimator::prepare (double newSampleRate)
     referenceFrame.assign (n, 0.0f);
     trackSpectrum.assign (n, {});
     referenceSpectrum.assign (n, {});
-    crossSpectrum.assign (n, {});
+    spectra.prepare (transformSize);
+    weighted.prepare (transformSize);
     correlation.assign (n * interpolation, {});
 
     window.resize (n);
@@ -65,8 +110,7 @@ void AlignmentEstimator::prepare (double newSampleRate)
     for (size_t i = 0; i < n; ++i)
         window[i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * (double) i / (double) n));
 
-    fill = 0;
-    frames = 0;
+    reset (band);
 }
 
 void AlignmentEstimator::reset (int newBand) noexcept
@@ -74,20 +118,26 @@ void AlignmentEstimator::reset (int newBand) noexcept
     band = newBand;
     fill = 0;
     frames = 0;
-    std::fill (crossSpectrum.begin(), crossSpectrum.end(), Complex {});
+    consumed = 0;
+    framesAtLastCheck = 0;
+    decided = false;
+    runningTrackEnergy = 0.0;
+    spectra.clear();
 }
 
 void AlignmentEstimator::push (const float* track, const float* reference, int count) noexcept
 {
     int done = 0;
 
-    while (done < count)
+    while (done < count && ! hasFinished())
     {
-        const int m = std::min (transformSize - fill, count - done);
+        const auto limit = (long long) (sampleRate * secondsToConsumeAtMost);
+        const int m = (int) std::min<long long> (std::min (transformSize - fill, count - done), limit - consumed);
         std::copy (track + done, track + done + m, trackFrame.begin() + fill);
         std::copy (reference + done, reference + done + m, referenceFrame.begin() + fill);
         fill += m;
         done += m;
+        consumed += m;
 
         if (fill == transformSize)
         {
@@ -101,35 +151,62 @@ void AlignmentEstimator::push (const float* track, const float* reference, int c
     }
 }
 
+bool AlignmentEstimator::hasFinished() const noexcept
+{
+    return decided || (double) consumed >= std::floor (sampleRate * secondsToConsumeAtMost);
+}
+
 double AlignmentEstimator::acceptedSeconds() const noexcept
 {
     return (transformSize / 2) * (double) frames / sampleRate;
 }
 
+double AlignmentEstimator::consumedSeconds() const noexcept
+{
+    return (double) consumed / sampleRate;
+}
+
+double AlignmentEstimator::progress() const noexcept
+{
+    return std::max (std::min (acceptedSeconds() / secondsToGather, 0.9), consumedSeconds() / secondsToConsumeAtMost);
+}
+
 void AlignmentEstimator::analyseFrame() noexcept
 {
-    if (! frameIsLoudEnough())
+    const double trackEnergy = energy (trackFrame);
+    const double referenceEnergy = energy (referenceFrame);
+    const double floor = transformSize * levelFloor;
+
+    // Comparisons with NaN are false, so a NaN frame fails here too; infinities need their own test.
+    if (! std::isfinite (trackEnergy) || ! std::isfinite (referenceEnergy) || ! (trackEnergy > floor && referenceEnergy > floor))
         return;
 
     windowInto (trackFrame, trackSpectrum);
     windowInto (referenceFrame, referenceSpectrum);
     forwardTransform->forward (trackSpectrum.data());
     forwardTransform->forward (referenceSpectrum.data());
-    accumulateCrossSpectrum();
+    spectra.add (trackSpectrum, referenceSpectrum, dominanceOf (trackEnergy), trackEnergy, referenceEnergy);
     ++frames;
+    decideAfterFrame();
 }
 
-bool AlignmentEstimator::frameIsLoudEnough() const noexcept
+double AlignmentEstimator::dominanceOf (double trackEnergy) noexcept
 {
-    const double trackEnergy = energy (trackFrame);
-    const double referenceEnergy = energy (referenceFrame);
+    const double before = runningTrackEnergy > 0.0 ? runningTrackEnergy : trackEnergy;
+    runningTrackEnergy = before + runningShare * (trackEnergy - before);
+    return std::min (trackEnergy / before, maximumDominance);
+}
 
-    // Comparisons with NaN are false, so a NaN frame fails here too; infinities need their own test.
-    if (! std::isfinite (trackEnergy) || ! std::isfinite (referenceEnergy))
-        return false;
+void AlignmentEstimator::decideAfterFrame() noexcept
+{
+    const int checkFrames = std::max (1, (int) std::lround (checkEverySeconds * sampleRate / (transformSize / 2)));
 
-    const double floor = transformSize * levelFloor;
-    return trackEnergy > floor && referenceEnergy > floor;
+    if (acceptedSeconds() < secondsToGather || frames - framesAtLastCheck < checkFrames)
+        return;
+
+    framesAtLastCheck = frames;
+    const auto result = estimate();
+    decided = result.found && result.quality > 0;
 }
 
 void AlignmentEstimator::windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept
@@ -138,23 +215,25 @@ void AlignmentEstimator::windowInto (const std::vector<float>& frame, std::vecto
         spectrum[i] = { (double) frame[i] * (double) window[i], 0.0 };
 }
 
-void AlignmentEstimator::accumulateCrossSpectrum() noexcept
-{
-    for (int k = 0; k <= transformSize / 2; ++k)
-    {
-        const auto t = trackSpectrum[(size_t) k];
-        const auto r = referenceSpectrum[(size_t) k];
-        crossSpectrum[(size_t) k] += Complex { t.real() * r.real() + t.imag() * r.imag(),
-                                               t.real() * r.imag() - t.imag() * r.real() };
-    }
-}
-
 AlignResult AlignmentEstimator::estimate() noexcept
 {
     if (acceptedSeconds() < minimumSeconds)
         return {};
 
-    fillWeightedCorrelationSpectrum();
+    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (band, sampleRate), sampleRate, transformSize, weighted);
+
+    if (weights.trustedBins == 0)
+        return {};
+
+    std::fill (correlation.begin(), correlation.end(), Complex {});
+    const auto size = correlation.size();
+
+    for (size_t j = 1; j < weighted.coherence.size(); ++j)
+    {
+        correlation[j] = weighted.coherence[j];
+        correlation[size - j] = std::conj (weighted.coherence[j]);
+    }
+
     interpolatingTransform->inverse (correlation.data());
 
     const int halfWidth = searchHalfWidth();
@@ -163,35 +242,38 @@ AlignResult AlignmentEstimator::estimate() noexcept
     if (! std::isfinite (peak.magnitude) || peak.magnitude <= 0.0)
         return {};
 
+    // The inverse transform scales by 1 / (4N); the continuous correlation does not.
+    const double peakValue = peak.magnitude * (double) size;
+    const double spread = std::sqrt (2.0 * weights.sumOfSquares);   // r sums both halves of the spectrum
+
     AlignResult result;
     result.found = true;
-    result.delaySamples = (peak.index + peak.offset) / interpolation;
+    const double gridLag = (peak.index + peak.offset) / interpolation;
+    result.delaySamples = refineLag (weighted.coherence, transformSize, gridLag, transformSize);
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
-    result.quality = grade (peak.index, halfWidth, result.confidence);
+    result.sigmaSamples = standardError (weights.sigmaSamples, gridLag, result.delaySamples);
+
+    Evidence evidence;
+    evidence.atEdge = std::abs (peak.index) >= halfWidth - interpolation;
+    evidence.confidence = result.confidence;
+    evidence.significance = peakValue / spread;
+    evidence.perfect = 2.0 * weights.sum / spread;
+    evidence.errorInPeriods = result.sigmaSamples * bandEdgesFor (band, sampleRate).high / sampleRate;
+    evidence.errorSeconds = result.sigmaSamples / sampleRate;
+    evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
+    result.quality = grade (evidence);
     return result;
 }
 
-void AlignmentEstimator::fillWeightedCorrelationSpectrum() noexcept
+double AlignmentEstimator::standardError (double bound, double gridLag, double lag) const noexcept
 {
-    std::fill (correlation.begin(), correlation.end(), Complex {});
-
-    const auto edges = bandEdgesFor (band, sampleRate);
-    const int size = (int) correlation.size();
-
-    for (int j = 1; j < transformSize / 2; ++j)
-    {
-        const auto cross = crossSpectrum[(size_t) j];
-        const double magnitude = std::hypot (cross.real(), cross.imag());
-
-        if (! (magnitude > 1e-30))
-            continue;
-
-        const double weight = bandWeight (j * sampleRate / transformSize, edges, sampleRate);
-        const Complex value = cross / magnitude * weight;
-        correlation[(size_t) j] = value;
-        correlation[(size_t) (size - j)] = std::conj (value);
-    }
+    // Noise alone: the larger of the bound and the spread of the bins' phases around the lag.
+    // Where filters or echoes turn the phase, "the" delay depends on how the bins are weighted:
+    // the distance to the lag that the sharper, coherence-over-noise weights give counts too.
+    const double noise = std::max (bound, lagSpread (weighted.coherence, transformSize, lag));
+    const double weighting = lag - refineLag (weighted.likelihood, transformSize, gridLag, transformSize);
+    return std::sqrt (noise * noise + weighting * weighting);
 }
 
 int AlignmentEstimator::searchHalfWidth() const noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccumulatedSpectra.h"
+#include "CoherenceWeighting.h"
 #include "AlignResult.h"
 #include "RadixTwoFft.h"
 
@@ -15,9 +17,15 @@ namespace zela
 
     Both signals arrive mono through push(), are cut into half-overlapping Hann-windowed frames
     (4096 samples, 8192 above 50 kHz), and every frame in which both are louder than about -50 dBFS
-    RMS adds its cross spectrum to a running sum. estimate() weights that sum to the analysis band,
-    normalises every bin to unit magnitude (a phase transform), and reads the strongest peak of the
-    four-times interpolated cross-correlation within +/-10 ms.
+    RMS adds its cross and auto spectra to running sums. estimate() weights every bin of the cross
+    spectrum by the analysis band and by its coherence (so that bins that carry no common signal
+    stop voting), reads the strongest peak of the four-times interpolated correlation within
+    +/-10 ms, refines it on the continuous correlation, and grades it.
+
+    The estimator also decides when it has heard enough, frame by frame, so that the answer never
+    depends on how the audio was cut into blocks: from two seconds of usable audio it checks at
+    every quarter second gathered and stops at a usable result; it stops in any case after fifteen
+    seconds of audio. Samples pushed after that are ignored.
 
     Not thread-safe. Everything is allocated in prepare(); push() and estimate() never allocate.
 */
@@ -35,26 +43,44 @@ public:
     /** Starts a new analysis in an `AnalysisBand`: drops the frames and the held samples. */
     void reset (int band) noexcept;
 
-    /** Appends count samples of each signal, analysing every frame they complete. */
+    /** Appends count samples of each signal, analysing every frame they complete, until finished. */
     void push (const float* track, const float* reference, int count) noexcept;
+
+    /** True once the listen has decided or has consumed its fifteen seconds. */
+    bool hasFinished() const noexcept;
 
     /** Seconds of usable audio gathered since the last reset (hop size x accepted frames). */
     double acceptedSeconds() const noexcept;
 
+    /** Seconds of audio pushed (and not ignored) since the last reset. */
+    double consumedSeconds() const noexcept;
+
+    /** How far the listen has come, 0 .. 1: usable audio against two seconds (at most 0.9, as
+        more may be needed), or the audio consumed against the fifteen-second limit, whichever is
+        further. */
+    double progress() const noexcept;
+
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched. */
     AlignResult estimate() noexcept;
+
+    /** The accumulated cross and auto spectra of the accepted frames. */
+    const AccumulatedSpectra& getSpectra() const noexcept  { return spectra; }
 
     int getTransformSize() const noexcept   { return transformSize; }
     int getAcceptedFrames() const noexcept  { return frames; }
     int getBand() const noexcept            { return band; }
     double getSampleRate() const noexcept   { return sampleRate; }
 
+    /** Usable audio after which a listen may decide, and the most audio a listen consumes. */
+    static constexpr double secondsToGather = 2.0;
+    static constexpr double secondsToConsumeAtMost = 15.0;
+
 private:
     void analyseFrame() noexcept;
-    bool frameIsLoudEnough() const noexcept;
+    double dominanceOf (double trackEnergy) noexcept;
+    void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
-    void accumulateCrossSpectrum() noexcept;
-    void fillWeightedCorrelationSpectrum() noexcept;
+    double standardError (double bound, double gridLag, double lag) const noexcept;
     int searchHalfWidth() const noexcept;
 
     double sampleRate = 48000.0;
@@ -62,12 +88,17 @@ private:
     int transformSize = 4096;
     int fill = 0;
     int frames = 0;
+    long long consumed = 0;
+    int framesAtLastCheck = 0;
+    bool decided = false;
+    double runningTrackEnergy = 0.0;
     std::unique_ptr<RadixTwoFft> forwardTransform;
     std::unique_ptr<RadixTwoFft> interpolatingTransform;
     std::vector<float> trackFrame, referenceFrame;
     std::vector<float> window;
     std::vector<Complex> trackSpectrum, referenceSpectrum;
-    std::vector<Complex> crossSpectrum;
+    AccumulatedSpectra spectra;
+    WeightedSpectra weighted;
     std::vector<Complex> correlation;
 };
 

@@ -162,7 +162,6 @@ private:
     // generation is still the latest, so a stale result never lands on a restarted listen.
     std::atomic<int> startGeneration { 0 };
     int captureGeneration = 0, pendingGeneration = 0;
-    double consumedSamples = 0.0;
 
     std::unique_ptr<ZelaEmbed> reaperView;
 

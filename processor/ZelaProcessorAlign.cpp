@@ -5,8 +5,6 @@
 
 namespace
 {
-    constexpr double secondsToGather = 2.0;
-    constexpr double secondsToConsumeAtMost = 15.0;
     constexpr int drainIntervalMs = 5;
 
     bool isUsable (const zela::AlignResult& result) { return result.found && result.quality > 0; }
@@ -69,7 +67,6 @@ void ZelaProcessor::beginCapture()
     captureGeneration = startGeneration.load();
     capture.discardAll();
     estimator.reset (getBand());   // the band stays fixed for the whole capture
-    consumedSamples = 0.0;
     capturing.store (true);
 }
 
@@ -77,15 +74,15 @@ void ZelaProcessor::drainCapture (std::vector<float>& track, std::vector<float>&
 {
     const int available = capture.drainInto (track, reference);
 
+    // The estimator decides frame by frame when it has heard enough (and ignores anything after
+    // that), so the result does not depend on the host's block size or on the drains' timing.
     if (available > 0)
     {
         estimator.push (track.data(), reference.data(), available);
-        alignProgress.store ((float) std::min (estimator.acceptedSeconds() / secondsToGather, 1.0));
-        consumedSamples += available;
+        alignProgress.store ((float) estimator.progress());
     }
 
-    if (estimator.acceptedSeconds() >= secondsToGather
-        || consumedSamples >= workingSampleRate.load() * secondsToConsumeAtMost)
+    if (estimator.hasFinished())
         finishCapture();
 }
 

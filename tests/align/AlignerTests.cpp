@@ -55,6 +55,8 @@ TEST_F (Aligner, JsonCarriesEveryField)
     EXPECT_FALSE ((bool) json["inverted"]);
     EXPECT_EQ ((int) json["quality"], 2);
     EXPECT_GT ((double) json["confidence"], 3.0);
+    EXPECT_GT ((double) json["sigmaSamples"], 0.0);    // clean broadband noise: hundredths of a sample at most
+    EXPECT_LT ((double) json["sigmaSamples"], 0.05);
     EXPECT_NEAR ((double) json["acceptedSeconds"], 2.0, 0.05);   // stops once two seconds are gathered
 }
 

@@ -7,6 +7,9 @@
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 
+#include <chrono>
+#include <thread>
+
 using zela::AlignState;
 using zela::test::plainValue;
 
@@ -160,11 +163,13 @@ TEST_F (AlignJob, NoClearMatchChangesNothingAndKeepsTheOlderUndo)
 {
     align (Material (60.0, false));
 
-    // An unrelated reference plays for fifteen seconds: no clear match, nothing touched.
-    Material unrelated (0.0, false, 15.5, 11);
-    unrelated.reference = Material (0.0, false, 15.5, 12).track;
+    // An unrelated reference plays until the alignment gives up after fifteen seconds: no clear
+    // match, nothing touched. (The material runs longer: played faster than real time, as here,
+    // a slow analysis thread, as under the thread checker, lets the capture ring drop samples.)
+    Material unrelated (0.0, false, 30.0, 11);
+    unrelated.reference = Material (0.0, false, 30.0, 12).track;
     processor().startAlign();
-    play (unrelated, 15.5);
+    play (unrelated, 30.0);
 
     EXPECT_EQ (processor().getAlignState(), AlignState::noClearMatch);
     EXPECT_EQ (processor().getLastAlignResult().quality, 0);
@@ -183,7 +188,7 @@ TEST_F (AlignJob, OneLoudSecondIsEstimatedOnceFifteenSecondsHavePlayed)
     processor().startAlign();
     play (material, 14.5);
     EXPECT_EQ (processor().getAlignState(), AlignState::listening);
-    EXPECT_NEAR (processor().getAlignProgress(), 0.5f, 0.05f);
+    EXPECT_NEAR (processor().getAlignProgress(), 14.5f / 15.0f, 0.02f);   // undecided: the share of fifteen seconds consumed
 
     processRange (material, (int) (14.5 * rate), (int) (0.6 * rate));
     play (material, 0.0);   // just wait for the analysis and the result
@@ -218,10 +223,10 @@ TEST_F (AlignJob, AStateLoadedWhileListeningLetsTheAlignmentFinishOnTop)
     processRange (material, 0, (int) (0.5 * rate));
     processor().setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_EQ (processor().getAlignState(), AlignState::listening);
-    play (material);
+    play (material);   // from the material's start again: the capture holds a splice
 
     ASSERT_EQ (processor().getAlignState(), AlignState::applied);
-    EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
+    EXPECT_NEAR (delayMs(), 1.25f, 0.01f);
     processor().undoAlign();
     EXPECT_EQ (delayMs(), 3.0f);   // the undo record was taken from the loaded state
 }
@@ -235,4 +240,33 @@ TEST_F (AlignJob, TheAudioCallbackAllocatesNothingWhileCapturing)
     zela::test::ScopedAllocationCounter counter;
     processRange (material, played, 20 * hostBlock);
     EXPECT_EQ (counter.count(), 0);
+}
+
+TEST (AlignJobBlockSizes, EveryHostBlockSizeGivesWhatTheAlignerGivesOnTheSameAudio)
+{
+    // The estimator decides frame by frame, so neither the host's block size nor the timing of
+    // the analysis thread's drains changes the answer: it equals the estimate of the whole
+    // material pushed at once, as zela-align does, to the last bit.
+    const Material material (-23.7, true, 4.0, 11);
+    zela::AlignmentEstimator aligner;
+    aligner.reset (0);
+    aligner.push (material.track.data(), material.reference.data(), (int) material.track.size());
+    ASSERT_TRUE (aligner.hasFinished());
+    const auto expected = aligner.estimate();
+
+    for (const int block : { 32, 441, 8192 })
+    {
+        zela::test::ProcessorHarness harness (rate, block);
+        zela::test::MaterialPlayer player (harness, block);
+        harness.processor->startAlign();
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));   // the analysis thread starts capturing
+        player.play (material);
+
+        ASSERT_EQ (harness.processor->getAlignState(), AlignState::applied) << block;
+        const auto result = harness.processor->getLastAlignResult();
+        EXPECT_EQ (result.delaySamples, expected.delaySamples) << block;
+        EXPECT_EQ (result.inverted, expected.inverted) << block;
+        EXPECT_EQ (result.quality, expected.quality) << block;
+        EXPECT_EQ (result.sigmaSamples, expected.sigmaSamples) << block;
+    }
 }

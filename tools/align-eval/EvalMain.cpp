@@ -1,0 +1,122 @@
+// zela-align-eval: builds the realistic evaluation set from real recordings and scores the
+// alignment estimator on it, beside the estimator as first specified. See the README.
+
+#include "AlignmentEstimator.h"
+#include "EvaluationSet.h"
+#include "ListeningAnalysis.h"
+#include "Scoreboard.h"
+#include "SpecifiedEstimator.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace
+{
+    using namespace zela::eval;
+
+    struct Options
+    {
+        unsigned seed = 1;
+        int pairs = 42;
+        int unrelated = 120;
+        double seconds = 15.0;
+        bool verbose = false;
+        int firstCategory = 0, lastCategory = (int) Category::unrelated;
+    };
+
+    Options parse (int argc, char** argv)
+    {
+        Options options;
+
+        for (int i = 1; i < argc; ++i)
+        {
+            const auto value = [&] { return i + 1 < argc ? argv[++i] : "0"; };
+
+            if (std::strcmp (argv[i], "--seed") == 0)            options.seed = (unsigned) std::atoi (value());
+            else if (std::strcmp (argv[i], "--pairs") == 0)      options.pairs = std::atoi (value());
+            else if (std::strcmp (argv[i], "--unrelated") == 0)  options.unrelated = std::atoi (value());
+            else if (std::strcmp (argv[i], "--seconds") == 0)    options.seconds = std::atof (value());
+            else if (std::strcmp (argv[i], "--verbose") == 0)    options.verbose = true;
+            else if (std::strcmp (argv[i], "--categories") == 0)
+            {
+                const auto range = juce::String (value());
+                options.firstCategory = range.upToFirstOccurrenceOf ("-", false, false).getIntValue();
+                options.lastCategory = range.fromFirstOccurrenceOf ("-", false, false).getIntValue();
+            }
+            else
+            {
+                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--verbose]\n");
+                std::exit (2);
+            }
+        }
+
+        return options;
+    }
+
+    void printPair (const EvaluationPair& pair, const char* who, const zela::AlignResult& r, const Judgement& j)
+    {
+        const auto& s = pair.spec;
+        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f sigma %.3f err %.4f ms\n",
+                     categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb,
+                     pair.truth.delaySamples, pair.truth.inverted ? "inv" : "   ", pair.truth.confidence,
+                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, j.errorMs);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    const auto options = parse (argc, argv);
+    const SourceLibrary library;
+
+    if (const auto missing = library.missingRoles(); ! missing.empty())
+    {
+        std::fprintf (stderr, "zela-align-eval: no recordings for %s; run tools/align-eval/setup.sh\n", missing.front().c_str());
+        return 2;
+    }
+
+    const EvaluationSet set (library, options.seed, options.seconds);
+    std::map<double, std::unique_ptr<zela::AlignmentEstimator>> estimators;
+    Scoreboard board;
+
+    for (int c = options.firstCategory; c <= options.lastCategory; ++c)
+    {
+        const auto category = (Category) c;
+        const int count = category == Category::unrelated ? options.unrelated : options.pairs;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto pair = set.make (category, i);
+            auto& estimator = estimators[pair.spec.sampleRate];
+
+            if (estimator == nullptr)
+            {
+                estimator = std::make_unique<zela::AlignmentEstimator>();
+                estimator->prepare (pair.spec.sampleRate);
+            }
+
+            const auto specified = SpecifiedEstimator (pair.spec.sampleRate).listen (pair.track, pair.reference, pair.spec.band);
+            const auto robust = zela::align::listenLikeTheAlignJob (*estimator, pair.track, pair.reference, pair.spec.band);
+            const auto oldJudgement = judge (pair, specified, 2.0);
+            const auto newJudgement = judge (pair, robust.result, robust.acceptedSeconds);
+            board.add (category, "specified", oldJudgement);
+            board.add (category, "robust", newJudgement);
+
+            if (options.verbose)
+            {
+                printPair (pair, "specified", specified, oldJudgement);
+                printPair (pair, "robust", robust.result, newJudgement);
+            }
+        }
+
+        std::fprintf (stderr, "%s done\n", categoryName (category));
+    }
+
+    std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each. Figures: specified / robust.\n\n%s",
+                 options.seed, options.pairs, options.unrelated, options.seconds, board.table ({ "specified", "robust" }).c_str());
+    return 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "SourceLibrary.h"
+#include "TransferPath.h"
+
+#include <string>
+#include <vector>
+
+namespace zela::eval
+{
+
+/** The kinds of microphone pairs in the set; `unrelated` pairs have no match to find. */
+enum class Category { kickInOut, snareTopBottom, overheadClose, bassDiAmp, roomClose, speech, noise, unrelated };
+
+const char* categoryName (Category category);
+
+/** How a pair was made, enough to print it or build it again. */
+struct PairSpec
+{
+    Category category = Category::noise;
+    int index = 0;            ///< within its category
+    double sampleRate = 48000.0;
+    int band = 0;             ///< `AnalysisBand` the pair is analysed with
+    double snrDb = 30.0;      ///< room noise at each microphone, below the microphone's own signal
+    double bleedDb = -20.0;   ///< other sources in the track, against the track's own source
+    TransferPath path;        ///< the track's own source, from the track's microphone to the reference's
+};
+
+/** A track and a reference with the answer that is right for them. */
+struct EvaluationPair
+{
+    PairSpec spec;
+    std::vector<float> track, reference;
+    bool related = true;
+    TrueAlignment truth;
+};
+
+/**
+    Builds the evaluation pairs from real recordings with a fixed seed: the same seed always
+    gives the same pairs. Rates cycle through 44.1, 48 and 96 kHz, SNRs through 30, 20 and 10 dB
+    and bleed through -20 and -10 dB, so every category covers every combination.
+*/
+class EvaluationSet
+{
+public:
+    EvaluationSet (const SourceLibrary& library, unsigned seed, double seconds);
+
+    /** The pair of a category with an index (index 0 .. any). */
+    EvaluationPair make (Category category, int index) const;
+
+private:
+    const SourceLibrary& library;
+    unsigned seed;
+    double seconds;
+};
+
+} // namespace zela::eval
