@@ -1,7 +1,7 @@
 // Material on which an estimator that gives every bin of the band an equal vote goes wrong:
 // band-limited sources (the empty bins vote with random phases and pull toward lag 0; the
-// estimator as first specified gave "no clear match" for low-passed noise with band all and 132
-// samples for 150 with a hard cut at 220 Hz and band lows), strong early reflections and a second
+// estimator as ZELA first shipped it gave "no clear match" for low-passed noise with band all
+// and 132 samples for 150 with a hard cut at 220 Hz and band lows), strong early reflections and a second
 // source heard in both microphones. Noise cut off by a brick wall still leaves up to a sample of
 // pull from what the Hann frames leak across the cut; it was nearly three samples while the first
 // bin above the cut, mostly the main lobe of the last one below it, still had a vote.

@@ -1,11 +1,11 @@
 // zela-align-eval: builds the realistic evaluation set from real recordings and scores the
-// alignment estimator on it, beside the estimator as first specified. See the README.
+// alignment estimator on it, beside the estimator as ZELA first shipped it. See the README.
 
 #include "AlignmentEstimator.h"
 #include "EvaluationSet.h"
 #include "ListeningAnalysis.h"
 #include "Scoreboard.h"
-#include "SpecifiedEstimator.h"
+#include "FirstEstimator.h"
 
 #include <juce_core/juce_core.h>
 
@@ -99,16 +99,16 @@ int main (int argc, char** argv)
                 estimator->prepare (pair.spec.sampleRate);
             }
 
-            const auto specified = SpecifiedEstimator (pair.spec.sampleRate).listen (pair.track, pair.reference, pair.spec.band);
+            const auto first = FirstEstimator (pair.spec.sampleRate).listen (pair.track, pair.reference, pair.spec.band);
             const auto robust = zela::align::listenLikeTheAlignJob (*estimator, pair.track, pair.reference, pair.spec.band);
-            const auto oldJudgement = judge (pair, specified, 2.0);
+            const auto oldJudgement = judge (pair, first, 2.0);
             const auto newJudgement = judge (pair, robust.result, robust.acceptedSeconds);
-            board.add (category, "specified", oldJudgement);
+            board.add (category, "first", oldJudgement);
             board.add (category, "robust", newJudgement);
 
             if (options.verbose)
             {
-                printPair (pair, "specified", specified, oldJudgement);
+                printPair (pair, "first", first, oldJudgement);
                 printPair (pair, "robust", robust.result, newJudgement);
             }
         }
@@ -116,7 +116,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "%s done\n", categoryName (category));
     }
 
-    std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each. Figures: specified / robust.\n\n%s",
-                 options.seed, options.pairs, options.unrelated, options.seconds, board.table ({ "specified", "robust" }).c_str());
+    std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each. Figures: first / robust.\n\n%s",
+                 options.seed, options.pairs, options.unrelated, options.seconds, board.table ({ "first", "robust" }).c_str());
     return 0;
 }

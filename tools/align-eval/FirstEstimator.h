@@ -10,16 +10,16 @@ namespace zela::eval
 {
 
 /**
-    The estimator as it was first specified, kept here only to compare against: every bin of the
+    The estimator as ZELA first shipped it, kept here only to compare against: every bin of the
     accumulated cross spectrum normalised to unit magnitude (a phase transform), the correlation
     interpolated four times, its largest peak within +/-10 ms refined by a parabola, confidence as
     peak to side lobe (quality 2 from 3, 1 from 1.8). It listens as the align job first did:
     5 ms at a time until two seconds of usable audio or fifteen seconds of audio.
 */
-class SpecifiedEstimator
+class FirstEstimator
 {
 public:
-    explicit SpecifiedEstimator (double sampleRate);
+    explicit FirstEstimator (double sampleRate);
 
     /** Listens to a whole pair from its start and estimates. */
     AlignResult listen (const std::vector<float>& track, const std::vector<float>& reference, int band);

@@ -1,4 +1,4 @@
-#include "SpecifiedEstimator.h"
+#include "FirstEstimator.h"
 
 #include "BandWeighting.h"
 #include "CorrelationPeak.h"
@@ -23,7 +23,7 @@ namespace
     }
 }
 
-SpecifiedEstimator::SpecifiedEstimator (double rate)
+FirstEstimator::FirstEstimator (double rate)
     : sampleRate (rate), transformSize (rate <= 50000.0 ? 4096 : 8192),
       forward (rate <= 50000.0 ? 12 : 13), interpolating (rate <= 50000.0 ? 14 : 15)
 {
@@ -40,7 +40,7 @@ SpecifiedEstimator::SpecifiedEstimator (double rate)
         window[i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * (double) i / (double) n));
 }
 
-AlignResult SpecifiedEstimator::listen (const std::vector<float>& track, const std::vector<float>& reference, int analysisBand)
+AlignResult FirstEstimator::listen (const std::vector<float>& track, const std::vector<float>& reference, int analysisBand)
 {
     band = analysisBand;
     fill = frames = 0;
@@ -61,7 +61,7 @@ AlignResult SpecifiedEstimator::listen (const std::vector<float>& track, const s
     return estimate();
 }
 
-void SpecifiedEstimator::push (const float* track, const float* reference, int count)
+void FirstEstimator::push (const float* track, const float* reference, int count)
 {
     for (int done = 0; done < count;)
     {
@@ -81,7 +81,7 @@ void SpecifiedEstimator::push (const float* track, const float* reference, int c
     }
 }
 
-void SpecifiedEstimator::analyseFrame()
+void FirstEstimator::analyseFrame()
 {
     const double floor = transformSize * 1e-5, t = energy (trackFrame), r = energy (referenceFrame);
 
@@ -103,7 +103,7 @@ void SpecifiedEstimator::analyseFrame()
     ++frames;
 }
 
-AlignResult SpecifiedEstimator::estimate()
+AlignResult FirstEstimator::estimate()
 {
     if (acceptedSeconds() < 0.5)
         return {};
