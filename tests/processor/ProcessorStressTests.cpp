@@ -293,8 +293,10 @@ TEST (ProcessorLifecycle, AHundredInstancesComeAndGoWhileOneAligns)
         auto& aligning = *harness.processor;
         HostAudio audio;
 
+        // Half a second, short of the two that can decide: the alignment is still listening
+        // however far its analysis thread lags behind (as under the thread checker).
         aligning.startAlign();
-        player.play (material, 4.0, 0.3f);
+        player.processRange (material, 0, 24000);
 
         for (int round = 0; round < 4; ++round)
         {
