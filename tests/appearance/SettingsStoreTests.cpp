@@ -134,6 +134,7 @@ TEST_F (SettingsStoreTest, brokenSettingsFilesReadAsDefaults)
                                  std::string ("\x01\x02\x03\xff\0\xfe", 6),
                                  std::string ("PROP\xff\xff\xff\x7f\x01", 9), // binary format, absurd count
                                  std::string ("PROP\x01\0\0\0lang\0-\xbc\xc0\xff\xff\0", 19), // a value that is not UTF-8
+                                 std::string ("PROP\x01\0\0\0lang\0-\xbc\xc0\xff\xff", 18), // the same, cut off
                                  std::string ("CPRP\x1f\x8b\x08\x00garbage", 15) }; // compressed, broken
 
     for (const auto& bytes : broken)
