@@ -29,6 +29,10 @@ juce::String ZelaEmbed::stateSignature()
     return juce::String (rawValue (zela::ParameterIds::delay), 4)
          + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::polarity)))
          + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::original)))
+         + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::phase)))
+         + "|" + juce::String (rawValue (zela::ParameterIds::phaseFreq), 1)
+         + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::phaseOrder)))
+         + "|" + juce::String (rawValue (zela::ParameterIds::phaseQ), 3)
          + "|" + juce::String (owner.getWorkingSampleRate());
 }
 

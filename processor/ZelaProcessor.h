@@ -8,6 +8,7 @@
 #include "CaptureFifo.h"
 #include "CorrelationMeter.h"
 #include "DelayLine.h"
+#include "PhaseStage.h"
 #include "ParameterLayout.h"
 
 class ZelaEmbed;
@@ -126,6 +127,7 @@ private:
     void processSubBlock (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& sidechain,
                           int start, int length, bool addReference, bool captureInput) noexcept;
     void applyParameterTarget (bool bypassed) noexcept;
+    zela::PhaseSetting phaseSetting() const noexcept;
     bool isOn (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
 
     void run() override;
@@ -137,10 +139,15 @@ private:
     std::atomic<float>* const delayValue;
     std::atomic<float>* const polarityValue;
     std::atomic<float>* const originalValue;
+    std::atomic<float>* const phaseValue;
+    std::atomic<float>* const phaseFreqValue;
+    std::atomic<float>* const phaseOrderValue;
+    std::atomic<float>* const phaseQValue;
 
     std::atomic<double> workingSampleRate { 48000.0 };
     int blockSize = 512;
     zela::DelayLine mainDelay, referenceDelay, dryDelay;
+    zela::PhaseStage phaseStage;
     zela::CorrelationMeter meter;
     juce::AudioBuffer<float> scratch;
     std::atomic<int> band { 0 };
