@@ -10,14 +10,6 @@ namespace
     constexpr double pi = 3.14159265358979323846;
 }
 
-bool PhaseSetting::operator== (const PhaseSetting& other) const noexcept
-{
-    if (! on || ! other.on)
-        return on == other.on;
-
-    return frequency == other.frequency && order == other.order && (order == 1 || q == other.q);
-}
-
 AllPassSection AllPassSection::design (const PhaseSetting& setting, double sampleRate) noexcept
 {
     if (! setting.on || ! (sampleRate > 0.0))
