@@ -102,6 +102,9 @@ void AlignmentEstimator::prepare (double newSampleRate)
     trackSpectrum.assign (n, {});
     referenceSpectrum.assign (n, {});
     spectra.prepare (transformSize);
+    evenFrames.prepare (transformSize);
+    oddFrames.prepare (transformSize);
+    phaseFit.prepare (sampleRate, transformSize);
     weighted.prepare (transformSize);
     correlation.assign (n * interpolation, {});
 
@@ -123,6 +126,8 @@ void AlignmentEstimator::reset (int newBand) noexcept
     decided = false;
     runningTrackEnergy = 0.0;
     spectra.clear();
+    evenFrames.clear();
+    oddFrames.clear();
 }
 
 void AlignmentEstimator::push (const float* track, const float* reference, int count) noexcept
@@ -185,7 +190,9 @@ void AlignmentEstimator::analyseFrame() noexcept
     windowInto (referenceFrame, referenceSpectrum);
     forwardTransform->forward (trackSpectrum.data());
     forwardTransform->forward (referenceSpectrum.data());
-    spectra.add (trackSpectrum, referenceSpectrum, dominanceOf (trackEnergy), trackEnergy, referenceEnergy);
+    const double weight = dominanceOf (trackEnergy);
+    spectra.add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
+    (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
     ++frames;
     decideAfterFrame();
 }
@@ -264,6 +271,11 @@ AlignResult AlignmentEstimator::estimate() noexcept
     evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
     result.quality = grade (evidence);
     return result;
+}
+
+AlignResult AlignmentEstimator::estimateWithPhase() noexcept
+{
+    return phaseFit.fit (estimate(), spectra, evenFrames, oddFrames, band);
 }
 
 double AlignmentEstimator::standardError (double bound, double gridLag, double lag) const noexcept

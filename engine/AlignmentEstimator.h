@@ -1,8 +1,9 @@
 #pragma once
 
 #include "AccumulatedSpectra.h"
-#include "CoherenceWeighting.h"
 #include "AlignResult.h"
+#include "CoherenceWeighting.h"
+#include "PhaseFit.h"
 #include "RadixTwoFft.h"
 
 #include <complex>
@@ -63,6 +64,9 @@ public:
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched. */
     AlignResult estimate() noexcept;
 
+    /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen. */
+    AlignResult estimateWithPhase() noexcept;
+
     /** The accumulated cross and auto spectra of the accepted frames. */
     const AccumulatedSpectra& getSpectra() const noexcept  { return spectra; }
 
@@ -97,7 +101,8 @@ private:
     std::vector<float> trackFrame, referenceFrame;
     std::vector<float> window;
     std::vector<Complex> trackSpectrum, referenceSpectrum;
-    AccumulatedSpectra spectra;
+    AccumulatedSpectra spectra, evenFrames, oddFrames;   // all accepted frames, and every other one
+    PhaseFit phaseFit;
     WeightedSpectra weighted;
     std::vector<Complex> correlation;
 };

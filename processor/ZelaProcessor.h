@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+
 #include "AlignResult.h"
 #include "AlignState.h"
 #include "AlignmentEstimator.h"
@@ -92,7 +94,8 @@ public:
     /** Abandons a listening alignment without applying anything. Also safe from prepareToPlay. */
     void cancelAlign();
 
-    /** Restores "delay" and "polarity" from before the last applied alignment, once. */
+    /** Restores "delay", "polarity" and the phase stage's parameters from before the last applied
+        alignment, once. */
     void undoAlign();
 
     bool canUndoAlign() const noexcept                { return undoAvailable; }
@@ -162,8 +165,14 @@ private:
     zela::AlignmentEstimator estimator;
     zela::AlignResult publishedResult, pendingResult;
     juce::CriticalSection resultLock;
-    float undoDelayMs = 0.0f;
-    bool undoPolarity = false, undoAvailable = false;
+    // What an applied alignment may change, with the values it had before.
+    std::array<std::pair<const char*, float>, 6> undoValues { { { zela::ParameterIds::delay, 0.0f },
+                                                                 { zela::ParameterIds::polarity, 0.0f },
+                                                                 { zela::ParameterIds::phase, 0.0f },
+                                                                 { zela::ParameterIds::phaseFreq, 0.0f },
+                                                                 { zela::ParameterIds::phaseOrder, 0.0f },
+                                                                 { zela::ParameterIds::phaseQ, 0.0f } } };
+    bool undoAvailable = false;
 
     // Each startAlign begins a new generation; a finished capture's result only applies while its
     // generation is still the latest, so a stale result never lands on a restarted listen.
