@@ -1,6 +1,7 @@
 #include "AlignResultText.h"
 
 #include "EditorTexts.h"
+#include "Fonts.h"
 #include "NumberFormat.h"
 
 namespace
@@ -28,4 +29,26 @@ juce::String alignResultText (const zela::AlignResult& result, double sampleRate
     const auto polarity = result.inverted ? texts::polarityInverted : texts::polarityNormal;
 
     return formatSigned (delayMs, 2) + " ms" + separator() + polarity.text() + "\n" + secondLine (result);
+}
+
+juce::String breakAtSeparators (const juce::String& text, const juce::Font& font, float width)
+{
+    juce::StringArray lines;
+
+    for (auto rest : juce::StringArray::fromLines (text))
+    {
+        juce::StringArray tail;
+
+        for (auto cut = rest.lastIndexOf (separator()); textWidth (font, rest) > width && cut > 0;
+             cut = rest.lastIndexOf (separator()))
+        {
+            tail.insert (0, rest.substring (cut + separator().length()));
+            rest = rest.substring (0, cut) + separator().trimEnd();
+        }
+
+        lines.add (rest);
+        lines.addArray (tail);
+    }
+
+    return lines.joinIntoString ("\n");
 }

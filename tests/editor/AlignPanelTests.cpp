@@ -1,6 +1,8 @@
 #include "WindowTest.h"
 
 #include "AlignResultText.h"
+#include "EditorLayout.h"
+#include "Fonts.h"
 #include "HostRecorder.h"
 #include "MaterialPlayer.h"
 #include "PointerDriver.h"
@@ -157,6 +159,51 @@ INSTANTIATE_TEST_SUITE_P (Results, ResultLineTest, ::testing::Values (
     ResultCase { 0.0, false, 2, { true, 99.6, 1, 0.707 },
                  "0.00 ms  \xc2\xb7  \xc3\x98 normal\nphase 100 Hz  \xc2\xb7  high confidence",
                  "0,00 ms  \xc2\xb7  \xc3\x98 normal\nfase 100 Hz  \xc2\xb7  fiabilidad alta" }));
+
+struct BreakCase
+{
+    const char* text;
+    float width;    // in units of the width of "0" in the status font
+    const char* broken;
+};
+
+void PrintTo (const BreakCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" in " << c.width << " digits";
+}
+
+class SeparatorBreakTest : public ::testing::TestWithParam<BreakCase>
+{
+};
+
+TEST_P (SeparatorBreakTest, aLineTooWideBreaksAfterItsLastSeparatorsAndNowhereElse)
+{
+    const auto& c = GetParam();
+    const auto font = boldFont (12.0f);
+    const auto width = c.width * textWidth (font, "0");
+
+    EXPECT_EQ (breakAtSeparators (juce::CharPointer_UTF8 (c.text), font, width), juce::String (juce::CharPointer_UTF8 (c.broken)));
+}
+
+// Letters, digits and spaces are all about as wide as "0" here, the middle dot narrower.
+INSTANTIATE_TEST_SUITE_P (Widths, SeparatorBreakTest, ::testing::Values (
+    BreakCase { "aa  \xc2\xb7  bb\ncccc  \xc2\xb7  dddd", 40.0f, "aa  \xc2\xb7  bb\ncccc  \xc2\xb7  dddd" },
+    BreakCase { "aa  \xc2\xb7  bb\ncccc  \xc2\xb7  dddd", 10.0f, "aa  \xc2\xb7  bb\ncccc  \xc2\xb7\ndddd" },
+    BreakCase { "aa  \xc2\xb7  bb  \xc2\xb7  cc", 9.0f, "aa  \xc2\xb7  bb  \xc2\xb7\ncc" },
+    BreakCase { "aa  \xc2\xb7  bb  \xc2\xb7  cc", 4.0f, "aa  \xc2\xb7\nbb  \xc2\xb7\ncc" },
+    BreakCase { "no separator at all here", 4.0f, "no separator at all here" }));
+
+TEST_F (EditorTest, aResultWithPhaseWrapsBeforeItsConfidenceInTheStatusArea)
+{
+    const zela::AlignResult result { true, 60.0, true, 1, 10.0, 0.0, { true, 1234.0, 2, 2.0 } };
+    setEnglish (true);
+
+    const auto lines = juce::StringArray::fromLines (breakAtSeparators (alignResultText (result, 48000.0), boldFont (12.0f),
+                                                                        (float) layout::alignArea.getWidth()));
+
+    EXPECT_EQ (lines, juce::StringArray (juce::CharPointer_UTF8 ("+1.25 ms  \xc2\xb7  \xc3\x98 inverted"),
+                                         juce::CharPointer_UTF8 ("phase 1234 Hz  \xc2\xb7"), "medium confidence"));
+}
 
 TEST_F (AlignPanelTest, aListenWithoutAClearMatchSaysSoAndChangesNothing)
 {
