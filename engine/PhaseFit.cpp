@@ -84,13 +84,17 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     even = &evenFrames;
     odd = &oddFrames;
 
+    // The second order must gain as much again over the first where the first helps, and over
+    // delay and polarity alone where it does not (a narrow turn that the first order cannot follow).
     const HalfFits alone { bestFor (evenFrames, bandWeights, {}), bestFor (oddFrames, bandWeights, {}) };
     const auto firstOrder = searchHalves (1);
+    const bool firstHelps = heldOutGainDb (firstOrder, alone) >= leastGainDb;
+    const bool secondHelps = heldOutGainDb (searchHalves (2), firstHelps ? firstOrder : alone) >= leastGainDb;
 
-    if (heldOutGainDb (firstOrder, alone) < leastGainDb)
+    if (! firstHelps && ! secondHelps)
         return plain;
 
-    const int order = heldOutGainDb (searchHalves (2), firstOrder) >= leastGainDb ? 2 : 1;
+    const int order = secondHelps ? 2 : 1;
     const auto chosen = search (whole, order);
 
     Candidate plainCandidate;

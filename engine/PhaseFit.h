@@ -20,7 +20,7 @@ namespace zela
     The stage is only offered where it truly helps:
     - fitted on either half of the capture (the even and the odd frames) and scored on the other,
       it must gain at least 0.2 dB over the best delay and polarity alone, both ways (the second
-      order as much again over the first);
+      order as much again over the first, where the first helps);
     - the delay fitted with it must not sit at the edge of the +/-10 ms window, where the
       all-pass's group delay could stand in for a delay out of range;
     - over the whole band (30 Hz up), the sum must keep at least as much as with ALIGN's delay and

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P (Pairs, PhaseFitOfAKnownTurn, ::testing::Values (
     KnownTurn { { 30.0, false, { true, 70.0, 1, 0.707 } }, 48000.0 },
     KnownTurn { { -50.0, true, { true, 180.0, 1, 0.707 }, 400.0 }, 48000.0 },
     KnownTurn { { 80.0, false, { true, 60.0, 1, 0.707 } }, 96000.0 },
-    KnownTurn { { 12.0, false, { true, 120.0, 2, 2.0 } }, 44100.0 }));
+    KnownTurn { { 12.0, false, { true, 120.0, 2, 2.0 } }, 44100.0 },
+    KnownTurn { { 40.0, false, { true, 70.0, 2, 2.0 } }, 48000.0 }));
 
 // A pair that a delay and a polarity line up already gets exactly what ALIGN gives without the
 // stage, with the stage off.
