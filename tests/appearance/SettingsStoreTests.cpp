@@ -135,7 +135,9 @@ TEST_F (SettingsStoreTest, brokenSettingsFilesReadAsDefaults)
                                  std::string ("PROP\xff\xff\xff\x7f\x01", 9), // binary format, absurd count
                                  std::string ("PROP\x01\0\0\0lang\0-\xbc\xc0\xff\xff\0", 19), // a value that is not UTF-8
                                  std::string ("PROP\x01\0\0\0lang\0-\xbc\xc0\xff\xff", 18), // the same, cut off
-                                 std::string ("CPRP\x1f\x8b\x08\x00garbage", 15) }; // compressed, broken
+                                 std::string ("CPRP\x1f\x8b\x08\x00garbage", 15), // compressed, broken
+                                 // a value held as an element whose text is followed by nested elements
+                                 "<PROPERTIES><VALUE name=\"tips\"><c>a<d><e/></d></c></VALUE></PROPERTIES>" };
 
     for (const auto& bytes : broken)
     {
