@@ -101,7 +101,9 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     plainCandidate.lag = plain.delaySamples;
     plainCandidate.sign = plain.inverted ? -1.0 : 1.0;
 
-    if (chosen.atEdge || energyOf (whole, fullWeights, chosen) < energyOf (whole, fullWeights, plainCandidate))
+    const bool atRangeEnd = chosen.setting.frequency <= lowestFrequency * 1.001 || chosen.setting.frequency >= highestFrequency / 1.001;
+
+    if (chosen.atEdge || atRangeEnd || energyOf (whole, fullWeights, chosen) < energyOf (whole, fullWeights, plainCandidate))
         return plain;
 
     auto result = plain;

@@ -23,6 +23,8 @@ namespace zela
       order as much again over the first, where the first helps);
     - the delay fitted with it must not sit at the edge of the +/-10 ms window, where the
       all-pass's group delay could stand in for a delay out of range;
+    - its frequency must not sit at the end of its range (20 or 2000 Hz), where the best stage may
+      lie outside what it can offer;
     - over the whole band (30 Hz up), the sum must keep at least as much as with ALIGN's delay and
       polarity alone.
     Otherwise the result is ALIGN's own, with the stage off.
