@@ -100,10 +100,10 @@ TEST (PhaseFit, IsRefusedWhereDelayAndPolarityAreEnough)
 }
 
 // A turn that the stage could only follow from beyond its range is refused: a second-order turn at
-// 12 Hz, which the fit would otherwise meet at the range's end, 20 Hz.
+// 16 Hz, which the fit would otherwise meet at the range's end, 20 Hz.
 TEST (PhaseFit, IsRefusedAtTheEndOfItsRange)
 {
-    const auto [plain, withPhase] = analyse ({ 30.0, false, { true, 12.0, 2, 0.5 }, 60.0 });
+    const auto [plain, withPhase] = analyse ({ 30.0, false, { true, 16.0, 2, 1.0 }, 100.0 });
 
     EXPECT_FALSE (withPhase.phase.on) << withPhase.phase.frequency;
     EXPECT_EQ (withPhase.delaySamples, plain.delaySamples);
