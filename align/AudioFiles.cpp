@@ -56,6 +56,12 @@ namespace
         if (reader.numChannels > maxAudioChannels)
             return "more than " + juce::String (maxAudioChannels) + " channels";
 
+        // JUCE reads uncompressed samples of these sizes only, and sizes its frames from them: a
+        // frame of 0 bytes divides by zero.
+        if (auto* format = formatNamed (reader.getFormatName()); format != nullptr && ! format->isCompressed()
+              && reader.bitsPerSample != 8 && reader.bitsPerSample != 16 && reader.bitsPerSample != 24 && reader.bitsPerSample != 32)
+            return "samples of " + juce::String (reader.bitsPerSample) + " bits (accepted: 8, 16, 24 or 32)";
+
         if (! (reader.sampleRate >= minAudioSampleRate && reader.sampleRate <= maxAudioSampleRate))
             return "a sample rate of " + juce::String (reader.sampleRate) + " Hz (accepted: "
                  + juce::String (minAudioSampleRate) + " to " + juce::String (maxAudioSampleRate) + " Hz)";

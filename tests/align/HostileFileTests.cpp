@@ -81,6 +81,26 @@ juce::MemoryBlock encodedNoise (const char* extension)
     return bytes;
 }
 
+/** An AIFF whose COMM chunk gives its 600 mono frames 0 bits each. */
+juce::MemoryBlock aiffWithZeroBitSamples()
+{
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian (4 + 26 + 16 + 1200);
+    out.write ("AIFFCOMM", 8);
+    out.writeIntBigEndian (18);
+    out.writeShortBigEndian (1);     // channels
+    out.writeIntBigEndian (600);     // frames
+    out.writeShortBigEndian (0);     // bits per sample
+    out.write ("\x40\x0e\xbb\x80\0\0\0\0\0\0", 10);   // 48000 as an 80-bit float
+    out.write ("SSND", 4);
+    out.writeIntBigEndian (8 + 1200);
+    out.writeIntBigEndian (0);       // offset
+    out.writeIntBigEndian (0);       // block size
+    out << zeros (1200);
+    return out.getMemoryBlock();
+}
+
 /** The AIFF cut a little over 1.5 s short: its header still claims the whole. */
 juce::MemoryBlock truncatedAiff()
 {
@@ -173,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P (
                           bytes.append ("\x01\x02\x03\x04\x05", 5);   // part of one more frame
                           return bytes; }, 0, 48000, "" },
         HostileCase { "truncated AIFF", "track.aiff", truncatedAiff, 0, 23999, "" },
+        HostileCase { "WAV with 0-bit samples", "track.wav", [] { return wavBytes ({ 1, 1, 48000, 0 }, zeros (9600)); }, 2, 0, "0 bits" },
+        HostileCase { "AIFF with 0-bit samples", "track.aiff", aiffWithZeroBitSamples, 2, 0, "0 bits" },
         HostileCase { "truncated FLAC", "track.flac", truncatedFlac, 0, 11 * 4096, "" },
         HostileCase { "FLAC claiming 2^36 frames on 2 s", "track.flac", flacClaimingTooMuch, 0, 2 * 48000, "" }),
     [] (const auto& testCase) { return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });
