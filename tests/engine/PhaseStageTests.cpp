@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhaseStage.h"
 
 #include <cmath>
@@ -210,8 +212,9 @@ TEST (PhaseStage, NonFiniteSamplesDoNotStayInTheMemory)
     float* channels[] = { left.data(), right.data() };
     stage.process (channels, 2, 64);
 
-    left = sine (300.0, 48000.0, 64);
-    right = left;
+    const auto tone = sine (300.0, 48000.0, 64);   // into the same buffers that `channels` points to
+    std::copy (tone.begin(), tone.end(), left.begin());
+    std::copy (tone.begin(), tone.end(), right.begin());
     stage.process (channels, 2, 64);
 
     for (size_t n = 0; n < left.size(); ++n)
