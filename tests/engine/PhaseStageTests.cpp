@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "PhaseStage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
