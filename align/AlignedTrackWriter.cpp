@@ -2,6 +2,7 @@
 
 #include "AudioFiles.h"
 #include "DelayLine.h"
+#include "PhaseStage.h"
 #include "InterruptCleanup.h"
 #include "ResultText.h"
 
@@ -35,6 +36,7 @@ AlignedTrackWriter::AlignedTrackWriter (juce::AudioFormatReader& reader, const A
     {
         delaySamples = result.delaySamples;
         inverted = result.inverted;
+        phase = result.phase;
     }
 }
 
@@ -76,11 +78,14 @@ bool AlignedTrackWriter::copyAligned (juce::AudioFormatWriter& writer)
 {
     const int channels = (int) source.numChannels;
     std::vector<DelayLine> lines ((size_t) channels);
+    std::vector<PhaseStage> phaseStages ((size_t) channels);
 
-    for (auto& line : lines)
+    for (int c = 0; c < channels; ++c)
     {
-        line.prepare (source.sampleRate, 1);
-        line.setImmediately (delaySamples, inverted);
+        lines[(size_t) c].prepare (source.sampleRate, 1);
+        lines[(size_t) c].setImmediately (delaySamples, inverted);
+        phaseStages[(size_t) c].prepare (source.sampleRate, 1);
+        phaseStages[(size_t) c].setImmediately (phase);
     }
 
     // The stage delays by its base latency plus the requested delay: run past the end by the
@@ -98,6 +103,7 @@ bool AlignedTrackWriter::copyAligned (juce::AudioFormatWriter& writer)
         {
             auto* channel = block.getWritePointer (c);
             lines[(size_t) c].process (&channel, 1, blockSize);
+            phaseStages[(size_t) c].process (&channel, 1, blockSize);
         }
 
         silenceNonFinite (block);

@@ -8,8 +8,8 @@ namespace zela::align
 {
 
 /**
-    Writes a track moved by a result's delay and polarity, through the plug-in's delay stage, with the
-    stage's base latency taken back out so that the output lines up with the reference on the same
+    Writes a track moved by a result's delay and polarity and turned by its phase stage, through the
+    plug-in's own delay and phase stages, with the delay stage's base latency taken back out so that the output lines up with the reference on the same
     timeline. The copy keeps the source's format, channels, sample rate, bit depth and length.
 
     A result the plug-in would not apply (nothing found, or no clear match) writes the track unchanged.
@@ -28,6 +28,7 @@ private:
     juce::AudioFormatReader& source;
     double delaySamples = 0.0;
     bool inverted = false;
+    PhaseSetting phase;
 };
 
 } // namespace zela::align

@@ -30,11 +30,13 @@ juce::String resultLine (const juce::String& track, const ListeningOutcome& outc
 
     const juce::String separator (juce::CharPointer_UTF8 ("  \xc2\xb7  "));
     const juce::String polarity (juce::CharPointer_UTF8 (result.inverted ? "\xc3\x98 inverted" : "\xc3\x98 normal"));
+    const auto phase = result.phase.on ? "phase " + juce::String (juce::roundToInt (result.phase.frequency)) + " Hz" + separator
+                                       : juce::String();
 
     return track + ": "
          + formatSignedEnglish (result.delaySamples * 1000.0 / sampleRate, 2) + " ms" + separator
          + formatSignedEnglish (result.delaySamples, 2) + " samples" + separator
-         + polarity + separator
+         + polarity + separator + phase
          + (result.quality == 2 ? "high confidence" : "medium confidence");
 }
 
@@ -52,6 +54,16 @@ juce::String jsonLine (const juce::String& track, const ListeningOutcome& outcom
     object->setProperty ("quality", result.quality);
     object->setProperty ("confidence", result.confidence);
     object->setProperty ("sigmaSamples", result.sigmaSamples);
+    object->setProperty ("phase", result.phase.on);
+
+    if (result.phase.on)
+    {
+        object->setProperty ("phaseHz", result.phase.frequency);
+
+        if (result.phase.order == 2)
+            object->setProperty ("phaseQ", result.phase.q);
+    }
+
     object->setProperty ("acceptedSeconds", outcome.acceptedSeconds);
 
     return juce::JSON::toString (juce::var (object.release()), true);

@@ -13,7 +13,8 @@ namespace zela::align
 */
 juce::String formatSignedEnglish (double value, int decimals);
 
-/** "NAME: +1.25 ms  ·  +60.00 samples  ·  Ø normal  ·  high confidence", or the no-match text. */
+/** "NAME: +1.25 ms  ·  +60.00 samples  ·  Ø normal  ·  high confidence", with "phase 70 Hz  ·  "
+    before the confidence when the phase stage is set, or the no-match text. */
 juce::String resultLine (const juce::String& track, const ListeningOutcome& outcome, double sampleRate);
 
 /** One JSON object on one line with the track's name, the rate and every field of the outcome. */

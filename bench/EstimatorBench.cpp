@@ -91,4 +91,29 @@ void estimate (benchmark::State& state)
 
 BENCHMARK (estimate)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
 
+/** The final answer of a listen with the phase fit, on a bass-like pair (spectrum falling from
+    150 Hz): second argument 0, a pure delay (the fit is refused after the first order's test);
+    1, the reference turned by a 70 Hz all-pass (both orders are fitted and tested). */
+void estimateWithPhase (benchmark::State& state)
+{
+    const double sampleRate = (double) state.range (0);
+    const zela::testing::NoiseSpec spec { sampleRate, (int) (sampleRate * 3.0), 30.0, 0.45 * sampleRate, 1, 0.1, 150.0 };
+    const auto track = zela::testing::bandNoise (spec);
+    auto reference = zela::testing::bandNoise (spec, 37.3);
+
+    zela::testing::turnPhase (reference, { state.range (1) != 0, 70.0, 1, 0.707 }, sampleRate);
+
+    zela::AlignmentEstimator estimator;
+    estimator.prepare (sampleRate);
+    estimator.reset (0);
+    estimator.push (track.data(), reference.data(), (int) track.size());
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (estimator.estimateWithPhase());
+
+    state.counters["phase"] = estimator.estimateWithPhase().phase.on ? 1.0 : 0.0;
+}
+
+BENCHMARK (estimateWithPhase)->Args ({ 48000, 0 })->Args ({ 48000, 1 })->Args ({ 96000, 1 })->Unit (benchmark::kMillisecond);
+
 } // namespace

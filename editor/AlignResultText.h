@@ -2,9 +2,14 @@
 
 #include "AlignResult.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 /** The result line of an applied alignment, in the language in force: the signed delay in ms
-    with two decimals, the polarity word and, on a second line, the confidence word (high only
-    for quality 2). */
+    with two decimals, the polarity word and, on a second line, the phase stage's frequency in
+    whole Hz when the result turns the phase, then the confidence word (high only for quality 2). */
 juce::String alignResultText (const zela::AlignResult& result, double sampleRate);
+
+/** The text with every line wider than width in the font broken after its last middle-dot
+    separators until it fits or has none left, so that a long line wraps between its parts
+    rather than inside one. */
+juce::String breakAtSeparators (const juce::String& text, const juce::Font& font, float width);

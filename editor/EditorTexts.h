@@ -10,6 +10,12 @@ inline constexpr TextPair samplesUnit { "samples", "muestras" };
 inline constexpr TextPair msUnit { "ms", "ms" };
 inline constexpr TextPair cmUnit { "cm", "cm" };
 inline constexpr TextPair polarityCaption { "\xc3\x98  POLARITY", "\xc3\x98  POLARIDAD" };
+inline constexpr TextPair phaseCaption { "PHASE", "FASE" };
+inline constexpr TextPair phaseTip { "Turns the track's phase with an all-pass at the frequency beside it, after the delay and polarity",
+                                     "Gira la fase de la pista con un pasa-todo en la frecuencia de al lado, tras el retardo y la polaridad" };
+inline constexpr TextPair hertzUnit { "Hz", "Hz" };
+inline constexpr TextPair phaseFrequencyTip { "Phase frequency. Drag up or down (Shift = fine). Double-click to type.",
+                                              "Frecuencia de la fase. Arrastra arriba o abajo (Shift = fino). Doble clic para escribir." };
 inline constexpr TextPair undoCaption { "undo", "deshacer" };
 inline constexpr TextPair bandAll { "ALL", "TODO" };
 inline constexpr TextPair bandLows { "LOWS (< 250 Hz)", "GRAVES (< 250 Hz)" };
@@ -59,6 +65,7 @@ inline constexpr TextPair polarityInverted { "\xc3\x98 inverted", "\xc3\x98 inve
 inline constexpr TextPair polarityNormal { "\xc3\x98 normal", "\xc3\x98 normal" };
 inline constexpr TextPair highConfidence { "high confidence", "fiabilidad alta" };
 inline constexpr TextPair mediumConfidence { "medium confidence", "fiabilidad media" };
+inline constexpr TextPair phaseResult { "phase", "fase" };
 
 // The About box.
 inline constexpr TextPair aboutTitle { "ZELA 1.2.1", "ZELA 1.2.1" };

@@ -6,14 +6,8 @@
 
 namespace
 {
-constexpr double limitMs = 10.0;
-constexpr double msPerPixel = 0.01;
-constexpr double fineMsPerPixel = 0.001;
-
-double clampMs (double ms)
-{
-    return juce::jlimit (-limitMs, limitMs, ms);
-}
+constexpr double pixelsAcrossRange = 2000.0;
+constexpr double fineFactor = 0.1;
 } // namespace
 
 ValueField::ValueField()
@@ -25,7 +19,7 @@ ValueField::ValueField()
 void ValueField::refresh()
 {
     if (! isBeingEdited())
-        setText (formatValue (readMs()), juce::dontSendNotification);
+        setText (formatValue (readValue()), juce::dontSendNotification);
 }
 
 void ValueField::mouseDown (const juce::MouseEvent& event)
@@ -39,12 +33,15 @@ void ValueField::mouseDrag (const juce::MouseEvent& event)
     if (! dragging)
     {
         dragging = true;
+        dragValue = readValue();
         onGesture (true);
     }
 
-    const auto step = event.mods.isShiftDown() ? fineMsPerPixel : msPerPixel;
+    // The drag keeps its own value, so that steps finer than what the owner stores add up.
+    const auto step = limits.getLength() / pixelsAcrossRange * (event.mods.isShiftDown() ? fineFactor : 1.0);
     const auto y = (double) event.position.y;
-    writeMs (clampMs (readMs() - (y - lastDragY) * step));
+    dragValue = limits.clipValue (dragValue - (y - lastDragY) * step);
+    writeValue (dragValue);
     lastDragY = y;
 }
 
@@ -63,7 +60,7 @@ void ValueField::applyTypedText()
     onGesture (true);
 
     if (const auto typed = parseNumber (getText()))
-        writeMs (clampMs (toMs (*typed)));
+        writeValue (limits.clipValue (toValue (*typed)));
 
     onGesture (false);
     refresh();
@@ -82,14 +79,14 @@ void ValueField::paint (juce::Graphics& g)
 
     const auto innerWidth = juce::jmax (w - 20, 0);
     const auto height = juce::jmax (h, 0);
-    const auto unitWidth = juce::jmin (innerWidth, 58);
-    const auto valueWidth = (innerWidth - unitWidth) - juce::jmin (innerWidth - unitWidth, 8);
+    const auto unitRoom = juce::jmin (innerWidth, unitWidth);
+    const auto valueWidth = (innerWidth - unitRoom) - juce::jmin (innerWidth - unitRoom, 8);
 
     g.setColour (currentPalette.rotulos);
     g.setFont (boldFont (11.0f));
-    g.drawText (unitText, 10 + innerWidth - unitWidth, 0, unitWidth, height, juce::Justification::centredRight, true);
+    g.drawText (unitText, 10 + innerWidth - unitRoom, 0, unitRoom, height, juce::Justification::centredRight, true);
 
     g.setColour (currentPalette.texto);
-    g.setFont (boldFont (18.0f));
+    g.setFont (getFont());
     g.drawText (getText(), 10, 0, valueWidth, height, juce::Justification::centredRight, true);
 }

@@ -47,9 +47,10 @@ ZelaEditor::ZelaEditor (ZelaProcessor& p)
     emblem = parseEmblem();
     addAndMakeVisible (body);
 
-    configureValueField (samplesField, [this] { return processor.getWorkingSampleRate() / 1000.0; }, 2);
-    configureValueField (msField, [] { return 1.0; }, 3);
-    configureValueField (cmField, [] { return centimetresPerMs; }, 1);
+    configureDelayField (samplesField, [this] { return processor.getWorkingSampleRate() / 1000.0; }, 2);
+    configureDelayField (msField, [] { return 1.0; }, 3);
+    configureDelayField (cmField, [] { return centimetresPerMs; }, 1);
+    configurePhaseField();
 
     configureButtons();
     addControlsToBody();
@@ -66,22 +67,43 @@ ZelaEditor::~ZelaEditor()
     themeWindow.reset(); // an open edit is neither saved nor cancelled
     themeEditor.reset();
     polarityAttachment.reset();
+    phaseAttachment.reset();
 }
 
-void ZelaEditor::configureValueField (ValueField& field, std::function<double()> unitsPerMs, int decimals)
+void ZelaEditor::addValueField (ValueField& field, float fontHeight)
 {
-    field.readMs = [this] { return (double) processor.parameters.getRawParameterValue (zela::ParameterIds::delay)->load(); };
-    field.writeMs = [this] (double ms) { setDelayMs (ms); };
-    field.onGesture = [this] (bool begin) {
-        auto& delay = parameter (zela::ParameterIds::delay);
-        begin ? delay.beginChangeGesture() : delay.endChangeGesture();
-    };
-    field.formatValue = [unitsPerMs, decimals] (double ms) { return formatSigned (ms * unitsPerMs(), decimals); };
-    field.toMs = [unitsPerMs] (double value) { return value / unitsPerMs(); };
     field.setEditable (false, true, false);
     field.setJustificationType (juce::Justification::centredRight);
-    field.setFont (boldFont (18.0f));
+    field.setFont (boldFont (fontHeight));
     body.addAndMakeVisible (field);
+}
+
+// A delay field stores ms and shows them in its unit.
+void ZelaEditor::configureDelayField (ValueField& field, std::function<double()> unitsPerMs, int decimals)
+{
+    field.readValue = [this] { return (double) processor.parameters.getRawParameterValue (zela::ParameterIds::delay)->load(); };
+    field.writeValue = [this] (double ms) { setDelayMs (ms); };
+    field.onGesture = gestureOf (zela::ParameterIds::delay);
+    field.formatValue = [unitsPerMs, decimals] (double ms) { return formatSigned (ms * unitsPerMs(), decimals); };
+    field.toValue = [unitsPerMs] (double value) { return value / unitsPerMs(); };
+    addValueField (field, 18.0f);
+}
+
+// The phase frequency field stores the parameter's 0..1 value, so that a drag moves evenly
+// along the logarithmic range, and shows whole Hz.
+void ZelaEditor::configurePhaseField()
+{
+    auto& frequency = parameter (zela::ParameterIds::phaseFreq);
+    phaseFrequencyField.readValue = [&frequency] { return (double) frequency.getValue(); };
+    phaseFrequencyField.writeValue = [&frequency] (double value) { frequency.setValueNotifyingHost ((float) value); };
+    phaseFrequencyField.onGesture = gestureOf (zela::ParameterIds::phaseFreq);
+    phaseFrequencyField.formatValue = [&frequency] (double value) {
+        return formatNumber (frequency.convertFrom0to1 ((float) value), 0);
+    };
+    phaseFrequencyField.toValue = [&frequency] (double hertz) { return (double) frequency.convertTo0to1 ((float) hertz); };
+    phaseFrequencyField.limits = { 0.0, 1.0 };
+    phaseFrequencyField.unitWidth = 20;
+    addValueField (phaseFrequencyField, 12.0f);
 }
 
 void ZelaEditor::configureButtons()
@@ -89,6 +111,8 @@ void ZelaEditor::configureButtons()
     makeSelfToggling (polarityButton);
     polarityAttachment = std::make_unique<juce::ButtonParameterAttachment> (parameter (zela::ParameterIds::polarity),
                                                                             polarityButton);
+    makeSelfToggling (phaseButton);
+    phaseAttachment = std::make_unique<juce::ButtonParameterAttachment> (parameter (zela::ParameterIds::phase), phaseButton);
 
     alignButton.onClick = [this] { toggleAlign(); };
     undoButton.onClick = [this] { undoAlignment(); };
@@ -125,9 +149,9 @@ void ZelaEditor::configureButtons()
 
 void ZelaEditor::addControlsToBody()
 {
-    for (auto* control : std::initializer_list<juce::Component*> { &aboutZone, &polarityButton, &alignButton, &undoButton,
-                                                                   &languageButton, &tipsButton, &trackButton, &sumButton,
-                                                                   &originalButton, &correctedButton, &bandBox })
+    for (auto* control : std::initializer_list<juce::Component*> { &aboutZone, &polarityButton, &phaseButton, &alignButton,
+                                                                   &undoButton, &languageButton, &tipsButton, &trackButton,
+                                                                   &sumButton, &originalButton, &correctedButton, &bandBox })
         body.addAndMakeVisible (control);
 }
 
@@ -176,6 +200,11 @@ void ZelaEditor::resized()
     }
     delay.removeFromTop (8);
     polarityButton.setBounds (delay.removeFromTop (30));
+    delay.removeFromTop (2);
+    auto phaseRow = delay.removeFromTop (20);
+    phaseButton.setBounds (phaseRow.removeFromLeft (88));
+    phaseRow.removeFromLeft (4);
+    phaseFrequencyField.setBounds (phaseRow);
 
     auto align = layout::alignArea;
     alignButton.setBounds (align.removeFromTop (46));
@@ -196,6 +225,11 @@ void ZelaEditor::resized()
 juce::RangedAudioParameter& ZelaEditor::parameter (const char* id) const
 {
     return *processor.parameters.getParameter (id);
+}
+
+std::function<void (bool)> ZelaEditor::gestureOf (const char* id) const
+{
+    return [&changed = parameter (id)] (bool begin) { begin ? changed.beginChangeGesture() : changed.endChangeGesture(); };
 }
 
 void ZelaEditor::setDelayMs (double ms)

@@ -67,12 +67,15 @@ private:
 
     friend struct ZelaEditorInspector; // lets the tests reach the controls
 
-    void configureValueField (ValueField&, std::function<double()> unitsPerMs, int decimals);
+    void addValueField (ValueField&, float fontHeight);
+    void configureDelayField (ValueField&, std::function<double()> unitsPerMs, int decimals);
+    void configurePhaseField();
     void configureButtons();
     void addControlsToBody();
     void applyStoredSize();
 
     void syncAlignControls();
+    void syncPhaseRow();
     void toggleAlign();
     void undoAlignment();
     void toggleLanguage();
@@ -86,6 +89,7 @@ private:
     void paintFooter (juce::Graphics&);
 
     juce::RangedAudioParameter& parameter (const char* id) const;
+    std::function<void (bool)> gestureOf (const char* id) const;
 
     ZelaProcessor& processor;
     ui::TurquesaLookAndFeel lookAndFeel;
@@ -94,12 +98,12 @@ private:
     ui::ClickZone aboutZone;
     std::unique_ptr<juce::Drawable> emblem;
     Body body;
-    ValueField samplesField, msField, cmField;
-    juce::TextButton polarityButton, alignButton, undoButton, languageButton;
+    ValueField samplesField, msField, cmField, phaseFrequencyField;
+    juce::TextButton polarityButton, phaseButton, alignButton, undoButton, languageButton;
     juce::ComboBox bandBox;
     juce::TextButton trackButton, sumButton;
     juce::TextButton originalButton, correctedButton;
-    std::unique_ptr<juce::ButtonParameterAttachment> polarityAttachment;
+    std::unique_ptr<juce::ButtonParameterAttachment> polarityAttachment, phaseAttachment;
     bool live = false;
     std::unique_ptr<ui::tema::Editor> themeEditor;
     std::unique_ptr<fam::VentanaTema> themeWindow;

@@ -2,6 +2,7 @@
 
 #include "ZelaEditor.h"
 
+#include "AlignResultText.h"
 #include "EditorLayout.h"
 #include "EditorTexts.h"
 #include "Fonts.h"
@@ -84,7 +85,9 @@ void ZelaEditor::paintAlignPanel (juce::Graphics& g, float dim)
 
     g.setColour ((state == zela::AlignState::noClearMatch ? aviso : currentPalette.texto).withAlpha (dim));
     g.setFont (boldFont (12.0f));
-    g.drawFittedText (resultMessage(), { 212, 170, 176, 40 }, juce::Justification::topLeft, 2);
+    const juce::Rectangle<int> status { 212, 170, 176, 40 };
+    g.drawFittedText (breakAtSeparators (resultMessage(), g.getCurrentFont(), (float) status.getWidth()), status,
+                      juce::Justification::topLeft, 2);
 }
 
 void ZelaEditor::paintMeter (juce::Graphics& g, float dim)

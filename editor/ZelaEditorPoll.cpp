@@ -1,4 +1,4 @@
-// The window's poll: palette, tips switch, live state, delay fields and the align controls.
+// The window's poll: palette, tips switch, live state, delay fields, phase row and the align controls.
 
 #include "ZelaEditor.h"
 
@@ -35,11 +35,20 @@ void ZelaEditor::timerCallback()
     for (auto* field : { &samplesField, &msField, &cmField })
         field->refresh();
 
+    syncPhaseRow();
     syncAlignControls();
 
     body.repaint (layout::headerArea);
     body.repaint (layout::alignRefreshArea);
     body.repaint (layout::meterArea);
+}
+
+// The frequency stays readable and adjustable while the phase stage is off, dimmed.
+void ZelaEditor::syncPhaseRow()
+{
+    phaseFrequencyField.refresh();
+    const auto phaseOn = processor.parameters.getRawParameterValue (zela::ParameterIds::phase)->load() > 0.5f;
+    phaseFrequencyField.setAlpha (alphaFor (phaseOn));
 }
 
 // Each setter below leaves a component alone when the value is already in place, so a steady

@@ -10,8 +10,11 @@ void ZelaEditor::updateTexts()
     samplesField.unitText = texts::samplesUnit.text();
     msField.unitText = texts::msUnit.text();
     cmField.unitText = texts::cmUnit.text();
+    phaseFrequencyField.unitText = texts::hertzUnit.text();
 
     polarityButton.setButtonText (texts::polarityCaption.text());
+    phaseButton.setButtonText (texts::phaseCaption.text());
+    phaseButton.setTooltip (texts::phaseTip.text());
     undoButton.setButtonText (texts::undoCaption.text());
 
     bandBox.clear (juce::dontSendNotification);
@@ -32,6 +35,8 @@ void ZelaEditor::updateTexts()
 
     for (auto* field : { &samplesField, &msField, &cmField })
         field->setTooltip (texts::valueFieldTip.text());
+
+    phaseFrequencyField.setTooltip (texts::phaseFrequencyTip.text());
 
     alignButton.setTooltip (texts::alignTip.text());
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PhaseSetting.h"
+
 namespace zela
 {
 
@@ -20,6 +22,7 @@ struct AlignResult
     int quality = 0;            ///< 0 no clear match, 1 usable, 2 clear
     double confidence = 0.0;    ///< peak-to-side-lobe ratio, 100 when there is no side lobe
     double sigmaSamples = 0.0;  ///< expected standard error of the delay (Cramer-Rao, from the bins' coherence)
+    PhaseSetting phase;         ///< the phase stage that goes with the delay; off when it does not truly help
 };
 
 } // namespace zela

@@ -3,6 +3,7 @@
 #include "BandWeighting.h"
 #include "CoherenceWeighting.h"
 #include "CorrelationPeak.h"
+#include "AllPassSection.h"
 #include "LagRefinement.h"
 
 #include <algorithm>
@@ -102,8 +103,12 @@ void AlignmentEstimator::prepare (double newSampleRate)
     trackSpectrum.assign (n, {});
     referenceSpectrum.assign (n, {});
     spectra.prepare (transformSize);
+    evenFrames.prepare (transformSize);
+    oddFrames.prepare (transformSize);
+    phaseFit.prepare (sampleRate, transformSize);
     weighted.prepare (transformSize);
     correlation.assign (n * interpolation, {});
+    turned.assign (n / 2, {});
 
     window.resize (n);
 
@@ -123,6 +128,8 @@ void AlignmentEstimator::reset (int newBand) noexcept
     decided = false;
     runningTrackEnergy = 0.0;
     spectra.clear();
+    evenFrames.clear();
+    oddFrames.clear();
 }
 
 void AlignmentEstimator::push (const float* track, const float* reference, int count) noexcept
@@ -185,7 +192,9 @@ void AlignmentEstimator::analyseFrame() noexcept
     windowInto (referenceFrame, referenceSpectrum);
     forwardTransform->forward (trackSpectrum.data());
     forwardTransform->forward (referenceSpectrum.data());
-    spectra.add (trackSpectrum, referenceSpectrum, dominanceOf (trackEnergy), trackEnergy, referenceEnergy);
+    const double weight = dominanceOf (trackEnergy);
+    spectra.add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
+    (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
     ++frames;
     decideAfterFrame();
 }
@@ -263,7 +272,40 @@ AlignResult AlignmentEstimator::estimate() noexcept
     evidence.errorSeconds = result.sigmaSamples / sampleRate;
     evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
     result.quality = grade (evidence);
+
+    // The phase stage can explain bins that disagree on the lag, and the spread of lags between
+    // the weightings that follows from it; nothing else.
+    evidence.agreement = 1.0;
+    evidence.errorInPeriods = 0.0;
+    qualityIfThePhaseTurns = grade (evidence);
     return result;
+}
+
+AlignResult AlignmentEstimator::estimateWithPhase() noexcept
+{
+    const auto plain = estimate();
+
+    if (plain.quality > 0 || qualityIfThePhaseTurns == 0)
+        return phaseFit.fit (plain, spectra, evenFrames, oddFrames, band);
+
+    auto candidate = plain;
+    candidate.quality = qualityIfThePhaseTurns;
+    const auto fitted = phaseFit.fit (candidate, spectra, evenFrames, oddFrames, band);
+
+    return fitted.phase.on && agreementThrough (fitted) >= leastAgreement ? fitted : plain;
+}
+
+// The trusted bins' agreement on the result's lag, with their coherence weights, once the
+// result's phase stage has turned the track. (Counted alike, as the grade counts them, the many
+// quiet top bins of a bass at 96 kHz outvote the low ones that the stage and the sum are about.)
+double AlignmentEstimator::agreementThrough (const AlignResult& result) noexcept
+{
+    const auto section = AllPassSection::design (result.phase, sampleRate);
+
+    for (size_t j = 0; j < turned.size(); ++j)
+        turned[j] = weighted.coherence[j] * std::conj (section.response ((double) j * sampleRate / transformSize, sampleRate));
+
+    return (result.inverted ? -1.0 : 1.0) * phaseAgreement (turned, transformSize, result.delaySamples);
 }
 
 double AlignmentEstimator::standardError (double bound, double gridLag, double lag) const noexcept

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "AccumulatedSpectra.h"
-#include "CoherenceWeighting.h"
 #include "AlignResult.h"
+#include "CoherenceWeighting.h"
+#include "PhaseFit.h"
 #include "RadixTwoFft.h"
 
 #include <complex>
@@ -63,6 +64,11 @@ public:
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched. */
     AlignResult estimate() noexcept;
 
+    /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.
+        A delay that estimate() does not offer only because the bins disagree on it (the phase
+        turns across the band) is offered with the stage where the fitted stage makes them agree. */
+    AlignResult estimateWithPhase() noexcept;
+
     /** The accumulated cross and auto spectra of the accepted frames. */
     const AccumulatedSpectra& getSpectra() const noexcept  { return spectra; }
 
@@ -81,6 +87,7 @@ private:
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
+    double agreementThrough (const AlignResult& result) noexcept;
     int searchHalfWidth() const noexcept;
 
     double sampleRate = 48000.0;
@@ -97,7 +104,10 @@ private:
     std::vector<float> trackFrame, referenceFrame;
     std::vector<float> window;
     std::vector<Complex> trackSpectrum, referenceSpectrum;
-    AccumulatedSpectra spectra;
+    AccumulatedSpectra spectra, evenFrames, oddFrames;   // all accepted frames, and every other one
+    PhaseFit phaseFit;
+    int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
+    std::vector<Complex> turned;
     WeightedSpectra weighted;
     std::vector<Complex> correlation;
 };

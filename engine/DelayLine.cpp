@@ -1,4 +1,5 @@
 #include "DelayLine.h"
+#include "RaisedCosineFade.h"
 #include "SampleBlocks.h"
 
 #include <algorithm>
@@ -44,10 +45,8 @@ void DelayLine::prepare (double newSampleRate, int numChannels)
     for (size_t channel = 0; channel < histories.size(); ++channel)
         histories[channel].assign ((int) channel < channelCount ? (size_t) capacity : 0, 0.0f);
 
-    fadeLength = std::max (1, (int) std::lround (sampleRate * 0.02));
-    fadeGains.resize ((size_t) fadeLength);
-    for (int step = 0; step < fadeLength; ++step)
-        fadeGains[(size_t) step] = (float) (0.5 - 0.5 * std::cos ((step + 1) * pi / fadeLength));
+    fadeLength = fadeLengthFor (sampleRate);
+    fadeGains = raisedCosineFade (fadeLength);
 
     writePosition = historyLength;
     currentDelay = pendingDelay = 0.0;

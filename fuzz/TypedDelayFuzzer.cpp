@@ -31,14 +31,14 @@ void commitInField (const juce::String& text, double unitsPerMs)
 {
     ValueField field;
     double stored = 0.0;
-    field.readMs = [&stored] { return stored; };
-    field.writeMs = [&] (double ms) {
+    field.readValue = [&stored] { return stored; };
+    field.writeValue = [&] (double ms) {
         check (std::isfinite (ms) && std::abs (ms) <= 10.0, "typed entry wrote a delay out of range", text);
         stored = ms;
     };
     field.onGesture = [] (bool) {};
     field.formatValue = [unitsPerMs] (double ms) { return formatNumber (ms * unitsPerMs, 2); };
-    field.toMs = [unitsPerMs] (double value) { return value / unitsPerMs; };
+    field.toValue = [unitsPerMs] (double value) { return value / unitsPerMs; };
     field.setText (text, juce::sendNotificationSync);
 }
 

@@ -36,6 +36,12 @@ juce::StringArray samplesLine (double delayMs, double sampleRate)
     return { number + (settings.isEnglish() ? " samples" : " muestras"), number };
 }
 
+juce::StringArray phaseLine (double frequencyHz)
+{
+    const auto hertz = formatNumber (frequencyHz, 0) + " Hz";
+    return { (settings.isEnglish() ? "phase " : "fase ") + hertz, hertz };
+}
+
 DelayNumber fitDelayNumber (double delayMs, float width, float fontHeight)
 {
     const auto font = boldFont (fontHeight);

@@ -18,6 +18,10 @@ juce::StringArray centimetreLine (double delayMs, bool originalOn);
     numbers of samples (within 0.05) show no decimals, others one. */
 juce::StringArray samplesLine (double delayMs, double sampleRate);
 
+/** The phase stage's frequency in whole Hz, longest alternative first: with the word "phase" /
+    "fase" and without. */
+juce::StringArray phaseLine (double frequencyHz);
+
 /** The delay in milliseconds as the value box shows it, with the font height it is drawn at. */
 struct DelayNumber
 {

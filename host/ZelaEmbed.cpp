@@ -6,6 +6,12 @@
 #include "Fonts.h"
 #include "Palette.h"
 
+namespace
+{
+constexpr float captionTextSize = 9.5f;   // the caption of a panel that is not compact
+constexpr float phaseTextSize = 9.5f;
+} // namespace
+
 ZelaEmbed::ZelaEmbed (ZelaProcessor& zelaProcessor)
     : ReaperVista (zelaProcessor, &settings, "ZELA"), owner (zelaProcessor)
 {
@@ -29,6 +35,10 @@ juce::String ZelaEmbed::stateSignature()
     return juce::String (rawValue (zela::ParameterIds::delay), 4)
          + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::polarity)))
          + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::original)))
+         + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::phase)))
+         + "|" + juce::String (rawValue (zela::ParameterIds::phaseFreq), 1)
+         + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::phaseOrder)))
+         + "|" + juce::String (rawValue (zela::ParameterIds::phaseQ), 3)
          + "|" + juce::String (owner.getWorkingSampleRate());
 }
 
@@ -83,6 +93,9 @@ void ZelaEmbed::paintContent (juce::Graphics& g, juce::Rectangle<float> bounds)
 
     auto button = layout.buttons[0];
     drawButton (g, button, polarityLabel(), inverted, juce::Colour());
+
+    if (rawValue (zela::ParameterIds::phase) > 0.5f)
+        paintPhase (g, layout, bounds);
 }
 
 void ZelaEmbed::paintCaption (juce::Graphics& g, const gratis::ViewLayout& layout, juce::Justification justification)
@@ -91,7 +104,7 @@ void ZelaEmbed::paintCaption (juce::Graphics& g, const gratis::ViewLayout& layou
         return;
 
     g.setColour (currentPalette.rotulos);
-    g.setFont (boldFont ((layout.compact ? 8.5f : 9.5f) * layout.zoom));
+    g.setFont (boldFont ((layout.compact ? 8.5f : captionTextSize) * layout.zoom));
     g.drawFittedText (panelCaption(), layout.caption.toNearestInt(), justification, 1, 0.7f);
 }
 
@@ -121,6 +134,38 @@ void ZelaEmbed::paintValueBox (juce::Graphics& g, juce::Rectangle<float> box, do
     g.setFont (boldFont (number.fontHeight));
     g.drawText (number.text, juce::Rectangle<float> (x0, box.getY(), innerWidth, stripHeight),
                 juce::Justification::centredRight, false);
+}
+
+void ZelaEmbed::paintPhase (juce::Graphics& g, const gratis::ViewLayout& layout, juce::Rectangle<float> bounds)
+{
+    const auto justification = layout.mode == gratis::PanelMode::tall ? juce::Justification::centred
+                                                                      : juce::Justification::centredRight;
+    drawFirstFitting (g, layout, phaseArea (layout, bounds), phaseLine (rawValue (zela::ParameterIds::phaseFreq)),
+                      currentPalette.texto, phaseTextSize, justification);
+}
+
+// A wide panel has room in its caption row, right of the caption; a roomy tall one under its
+// button. A compact panel has none, and the result is empty.
+juce::Rectangle<float> ZelaEmbed::phaseArea (const gratis::ViewLayout& layout, juce::Rectangle<float> bounds) const
+{
+    if (layout.compact)
+        return {};
+
+    if (layout.mode == gratis::PanelMode::wide)
+    {
+        const auto captionWidth = textWidth (boldFont (captionTextSize * layout.zoom), panelCaption());
+        return layout.caption.withTrimmedLeft (std::min (captionWidth + 8.0f * layout.zoom, layout.caption.getWidth()));
+    }
+
+    // The line may take half of the panel's inset below it: the frame, then 2 of the 4 units.
+    const auto top = layout.buttons[0].getBottom() + 2.0f * layout.zoom;
+    const auto bottom = bounds.getBottom() - 1.0f - 2.0f * layout.zoom;
+    const auto height = std::min (bottom - top, 14.0f * layout.zoom);
+
+    if (layout.buttons[0].isEmpty() || height < 10.0f * layout.zoom)
+        return {};
+
+    return { layout.infoLine1.getX(), top, layout.infoLine1.getWidth(), height };
 }
 
 double ZelaEmbed::delayMilliseconds()

@@ -6,7 +6,8 @@ class ZelaProcessor;
 
 /**
     ZELA in REAPER's track and mixer panels: the caption, the delay in milliseconds on a plate,
-    the delay in centimetres (or the A/B notice) and in samples, and the polarity button "Ø".
+    the delay in centimetres (or the A/B notice) and in samples, the polarity button "Ø" and,
+    while the phase stage is on, its frequency where a wide or tall panel has room for it.
     A drag or the wheel on the number changes the delay, a double-click resets it, "Ø" flips the
     polarity, and a click elsewhere opens the plug-in window.
 */
@@ -26,6 +27,8 @@ public:
 private:
     void paintCaption (juce::Graphics&, const gratis::ViewLayout&, juce::Justification);
     void paintValueBox (juce::Graphics&, juce::Rectangle<float> box, double delayMs, bool originalOn);
+    void paintPhase (juce::Graphics&, const gratis::ViewLayout&, juce::Rectangle<float> bounds);
+    juce::Rectangle<float> phaseArea (const gratis::ViewLayout&, juce::Rectangle<float> bounds) const;
     double delayMilliseconds();
     float rawValue (const char* parameterId) const;
 

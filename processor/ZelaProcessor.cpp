@@ -47,7 +47,11 @@ ZelaProcessor::ZelaProcessor()
       parameters (*this, nullptr, zela::stateType, zela::createParameterLayout()),
       delayValue (parameters.getRawParameterValue (zela::ParameterIds::delay)),
       polarityValue (parameters.getRawParameterValue (zela::ParameterIds::polarity)),
-      originalValue (parameters.getRawParameterValue (zela::ParameterIds::original))
+      originalValue (parameters.getRawParameterValue (zela::ParameterIds::original)),
+      phaseValue (parameters.getRawParameterValue (zela::ParameterIds::phase)),
+      phaseFreqValue (parameters.getRawParameterValue (zela::ParameterIds::phaseFreq)),
+      phaseOrderValue (parameters.getRawParameterValue (zela::ParameterIds::phaseOrder)),
+      phaseQValue (parameters.getRawParameterValue (zela::ParameterIds::phaseQ))
 {
 }
 
@@ -82,10 +86,18 @@ void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
     blockSize = std::max (1, maximumExpectedSamplesPerBlock);
 
     mainDelay.prepare (sampleRate, std::max (1, getMainBusNumInputChannels()));
+    phaseStage.prepare (sampleRate, std::min (2, std::max (1, getMainBusNumInputChannels())));
+
     if (isOn (originalValue))
+    {
         mainDelay.setImmediately (0.0, false);
+        phaseStage.setImmediately ({});
+    }
     else
+    {
         mainDelay.setImmediately (delayValue->load() * sampleRate / 1000.0, isOn (polarityValue));
+        phaseStage.setImmediately (phaseSetting());
+    }
 
     referenceDelay.prepare (sampleRate, 1);
     dryDelay.prepare (sampleRate, 1);
@@ -108,6 +120,7 @@ void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
 void ZelaProcessor::reset()
 {
     mainDelay.clear();
+    phaseStage.clear();
     referenceDelay.clear();
     dryDelay.clear();
     meter.clear();
@@ -120,18 +133,35 @@ void ZelaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 }
 
 // While the host bypasses the plug-in, the track still passes through the delay stage set to
-// zero, so its timing stays matched to the reported latency and the switch is crossfaded.
+// zero (and the phase stage set off), so its timing stays matched to the reported latency and
+// the switch is crossfaded.
 void ZelaProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     process (buffer, true);
 }
 
+zela::PhaseSetting ZelaProcessor::phaseSetting() const noexcept
+{
+    zela::PhaseSetting setting;
+    setting.on = isOn (phaseValue);
+    setting.frequency = phaseFreqValue->load();
+    setting.order = phaseOrderValue->load() > 0.5f ? 2 : 1;
+    setting.q = phaseQValue->load();
+    return setting;
+}
+
 void ZelaProcessor::applyParameterTarget (bool bypassed) noexcept
 {
     if (bypassed || isOn (originalValue))
+    {
         mainDelay.setTarget (0.0, false);
+        phaseStage.setTarget ({});
+    }
     else
+    {
         mainDelay.setTarget (delayValue->load() * workingSampleRate.load() / 1000.0, isOn (polarityValue));
+        phaseStage.setTarget (phaseSetting());
+    }
 }
 
 void ZelaProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
@@ -199,6 +229,7 @@ void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce:
     for (int ch = 0; ch < std::min (n, 2); ++ch)
         mainChannels[(size_t) ch] = main.getWritePointer (ch, start);
     mainDelay.process (mainChannels.data(), std::min (n, 2), length);
+    phaseStage.process (mainChannels.data(), std::min (n, 2), length);
 
     mixToMono (main, n, start, length, corrected);
     meter.process (corrected, dry, referenceLate, length);

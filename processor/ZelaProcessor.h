@@ -2,12 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+
 #include "AlignResult.h"
 #include "AlignState.h"
 #include "AlignmentEstimator.h"
 #include "CaptureFifo.h"
 #include "CorrelationMeter.h"
 #include "DelayLine.h"
+#include "PhaseStage.h"
 #include "ParameterLayout.h"
 
 class ZelaEmbed;
@@ -91,7 +94,8 @@ public:
     /** Abandons a listening alignment without applying anything. Also safe from prepareToPlay. */
     void cancelAlign();
 
-    /** Restores "delay" and "polarity" from before the last applied alignment, once. */
+    /** Restores "delay", "polarity" and the phase stage's parameters from before the last applied
+        alignment, once. */
     void undoAlign();
 
     bool canUndoAlign() const noexcept                { return undoAvailable; }
@@ -126,6 +130,7 @@ private:
     void processSubBlock (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& sidechain,
                           int start, int length, bool addReference, bool captureInput) noexcept;
     void applyParameterTarget (bool bypassed) noexcept;
+    zela::PhaseSetting phaseSetting() const noexcept;
     bool isOn (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
 
     void run() override;
@@ -137,10 +142,15 @@ private:
     std::atomic<float>* const delayValue;
     std::atomic<float>* const polarityValue;
     std::atomic<float>* const originalValue;
+    std::atomic<float>* const phaseValue;
+    std::atomic<float>* const phaseFreqValue;
+    std::atomic<float>* const phaseOrderValue;
+    std::atomic<float>* const phaseQValue;
 
     std::atomic<double> workingSampleRate { 48000.0 };
     int blockSize = 512;
     zela::DelayLine mainDelay, referenceDelay, dryDelay;
+    zela::PhaseStage phaseStage;
     zela::CorrelationMeter meter;
     juce::AudioBuffer<float> scratch;
     std::atomic<int> band { 0 };
@@ -155,8 +165,14 @@ private:
     zela::AlignmentEstimator estimator;
     zela::AlignResult publishedResult, pendingResult;
     juce::CriticalSection resultLock;
-    float undoDelayMs = 0.0f;
-    bool undoPolarity = false, undoAvailable = false;
+    // What an applied alignment may change, with the values it had before.
+    std::array<std::pair<const char*, float>, 6> undoValues { { { zela::ParameterIds::delay, 0.0f },
+                                                                 { zela::ParameterIds::polarity, 0.0f },
+                                                                 { zela::ParameterIds::phase, 0.0f },
+                                                                 { zela::ParameterIds::phaseFreq, 0.0f },
+                                                                 { zela::ParameterIds::phaseOrder, 0.0f },
+                                                                 { zela::ParameterIds::phaseQ, 0.0f } } };
+    bool undoAvailable = false;
 
     // Each startAlign begins a new generation; a finished capture's result only applies while its
     // generation is still the latest, so a stale result never lands on a restarted listen.

@@ -37,8 +37,9 @@ void ZelaProcessor::undoAlign()
     if (! undoAvailable)
         return;
 
-    setParameterFromPlain (zela::ParameterIds::delay, undoDelayMs);
-    setParameterFromPlain (zela::ParameterIds::polarity, undoPolarity ? 1.0f : 0.0f);
+    for (const auto& [id, value] : undoValues)
+        setParameterFromPlain (id, value);
+
     undoAvailable = false;
     alignState.store ((int) zela::AlignState::idle);
 }
@@ -95,7 +96,7 @@ void ZelaProcessor::finishCapture()
 
     {
         const juce::ScopedLock lock (resultLock);
-        pendingResult = estimator.estimate();
+        pendingResult = estimator.estimateWithPhase();
         pendingGeneration = captureGeneration;
     }
 
@@ -123,13 +124,23 @@ void ZelaProcessor::handleAsyncUpdate()
         return;
     }
 
-    undoDelayMs = delayValue->load();
-    undoPolarity = isOn (polarityValue);
+    for (auto& [id, value] : undoValues)
+        value = parameters.getRawParameterValue (id)->load();
+
     undoAvailable = true;
 
     const double delayMs = publishedResult.delaySamples * 1000.0 / getWorkingSampleRate();
     setParameterFromPlain (zela::ParameterIds::delay, (float) delayMs);
     setParameterFromPlain (zela::ParameterIds::polarity, publishedResult.inverted ? 1.0f : 0.0f);
+    if (publishedResult.phase.on || isOn (phaseValue))   // a stage that stays off is not touched
+        setParameterFromPlain (zela::ParameterIds::phase, publishedResult.phase.on ? 1.0f : 0.0f);
+
+    if (publishedResult.phase.on)
+    {
+        setParameterFromPlain (zela::ParameterIds::phaseFreq, (float) publishedResult.phase.frequency);
+        setParameterFromPlain (zela::ParameterIds::phaseOrder, publishedResult.phase.order == 2 ? 1.0f : 0.0f);
+        setParameterFromPlain (zela::ParameterIds::phaseQ, (float) publishedResult.phase.q);
+    }
 
     alignProgress.store (1.0f);
     alignState.store ((int) zela::AlignState::applied);

@@ -62,6 +62,16 @@ namespace
         }
     }
 
+    /** A state saved before some parameter existed holds nothing for it, and the parameter state
+        would keep the parameter's current value; an entry without a value gives it its default. */
+    void addMissingParameters (juce::ValueTree& state, const juce::AudioProcessor& processor)
+    {
+        for (auto* parameter : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                if (! state.getChildWithProperty ("id", ranged->getParameterID()).isValid())
+                    state.appendChild (juce::ValueTree ("PARAM", { { "id", ranged->getParameterID() } }), nullptr);
+    }
+
     /** XML that repeats an attribute is not well-formed, yet JUCE's parser keeps every copy, and a
         value tree made from it reads the first and saves the last. A copy with only the first of
         each attribute (elements only: the state holds no text). */
@@ -111,6 +121,7 @@ void ZelaProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     auto state = juce::ValueTree::fromXml (*withoutRepeatedAttributes (*xml));
     legaliseParameterValues (state, parameters);
+    addMissingParameters (state, *this);
 
     const auto storedBand = storedNumber (state.getProperty (bandId)).value_or (0.0);
     band.store ((int) juce::jlimit (0.0, 2.0, std::isfinite (storedBand) ? storedBand : 0.0));

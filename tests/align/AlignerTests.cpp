@@ -58,6 +58,41 @@ TEST_F (Aligner, JsonCarriesEveryField)
     EXPECT_GT ((double) json["sigmaSamples"], 0.0);    // clean broadband noise: hundredths of a sample at most
     EXPECT_LT ((double) json["sigmaSamples"], 0.05);
     EXPECT_NEAR ((double) json["acceptedSeconds"], 2.0, 0.05);   // stops once two seconds are gathered
+    EXPECT_FALSE ((bool) json["phase"]);
+    EXPECT_FALSE (json.hasProperty ("phaseHz"));
+    EXPECT_FALSE (json.hasProperty ("phaseQ"));
+}
+
+// A bass-like reference that is also turned by an 80 Hz all-pass: the result line and the JSON give
+// the phase stage, and the written track, turned by it, sums with the reference almost perfectly.
+TEST_F (Aligner, APhaseTurnIsReportedAndWritten)
+{
+    const zela::testing::NoiseSpec bass { 48000.0, 48000 * 4, 30.0, 20000.0, 3, 0.1, 150.0 };
+    auto reference = bandNoise (bass, 30.0);
+    zela::testing::turnPhase (reference, { true, 80.0, 1, 0.707 }, 48000.0);
+    writeAudio (folder.getChildFile ("ref.wav"), reference, 48000.0, 1, 24);
+    writeAudio (folder.getChildFile ("bass.wav"), bandNoise (bass), 48000.0, 1, 24);
+
+    const auto line = runAligner ({ "--reference", path ("ref.wav"), path ("bass.wav") });
+    EXPECT_TRUE (line.output.contains (juce::CharPointer_UTF8 ("\xc3\x98 normal  \xc2\xb7  phase 8"))) << line.output;
+
+    const auto run = runAligner ({ "--json", "--reference", path ("ref.wav"), path ("bass.wav"), "--write-dir", path ("out") });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto json = juce::JSON::parse (run.output);
+    EXPECT_TRUE ((bool) json["phase"]);
+    EXPECT_NEAR ((double) json["phaseHz"], 80.0, 8.0);
+    EXPECT_FALSE (json.hasProperty ("phaseQ"));   // first order
+    EXPECT_NEAR ((double) json["delaySamples"], 30.0, 0.5);
+
+    const auto aligned = readerFor (folder.getChildFile ("out/bass.wav"));
+    ASSERT_NE (aligned, nullptr);
+    const int length = (int) aligned->lengthInSamples;
+    juce::AudioBuffer<float> sum (1, length), alignedAudio (1, length);
+    readerFor (folder.getChildFile ("ref.wav"))->read (&sum, 0, length, 0, true, false);
+    aligned->read (&alignedAudio, 0, length, 0, true, false);
+    const double referenceLevel = rms (sum, 0);
+    sum.addFrom (0, 0, alignedAudio, 0, 0, length);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (rms (sum, 0) / referenceLevel), 6.02, 0.05);
 }
 
 TEST_F (Aligner, UnrelatedTracksAreAResultNotAnError)

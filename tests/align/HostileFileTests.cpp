@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P (
                           bytes.append ("\x01\x02\x03\x04\x05", 5);   // part of one more frame
                           return bytes; }, 0, 48000, "" },
         HostileCase { "truncated AIFF", "track.aiff", truncatedAiff, 0, 23999, "" },
-        HostileCase { "WAV with 0-bit samples", "track.wav", [] { return wavBytes ({ 1, 1, 48000, 0 }, zeros (9600)); }, 2, 0, "0 bits" },
+        HostileCase { "WAV with 0-bit samples", "track.wav", [] { return wavBytes ({ 1, 1, 48000, 0 }, zeros (9600)); }, 2, 0, "not a WAV" },   // refused by JUCE already
         HostileCase { "AIFF with 0-bit samples", "track.aiff", aiffWithZeroBitSamples, 2, 0, "0 bits" },
         HostileCase { "truncated FLAC", "track.flac", truncatedFlac, 0, 11 * 4096, "" },
         HostileCase { "FLAC claiming 2^36 frames on 2 s", "track.flac", flacClaimingTooMuch, 0, 2 * 48000, "" }),

@@ -1,6 +1,8 @@
 #include "WindowTest.h"
 
 #include "AlignResultText.h"
+#include "EditorLayout.h"
+#include "Fonts.h"
 #include "HostRecorder.h"
 #include "MaterialPlayer.h"
 #include "PointerDriver.h"
@@ -107,6 +109,7 @@ struct ResultCase
     double delaySamples;
     bool inverted;
     int quality;
+    zela::PhaseSetting phase;
     const char* english;
     const char* spanish;
 };
@@ -114,16 +117,19 @@ struct ResultCase
 void PrintTo (const ResultCase& c, std::ostream* os)
 {
     *os << c.delaySamples << " samples, quality " << c.quality << (c.inverted ? ", inverted" : "");
+
+    if (c.phase.on)
+        *os << ", phase at " << c.phase.frequency << " Hz";
 }
 
 class ResultLineTest : public EditorTest, public ::testing::WithParamInterface<ResultCase>
 {
 };
 
-TEST_P (ResultLineTest, readsTheDelayInMsThePolarityAndTheConfidence)
+TEST_P (ResultLineTest, readsTheDelayInMsThePolarityThePhaseAndTheConfidence)
 {
     const auto& c = GetParam();
-    const zela::AlignResult result { true, c.delaySamples, c.inverted, c.quality, 10.0 };
+    const zela::AlignResult result { true, c.delaySamples, c.inverted, c.quality, 10.0, 0.0, c.phase };
 
     setEnglish (true);
     EXPECT_EQ (alignResultText (result, 48000.0), juce::CharPointer_UTF8 (c.english));
@@ -131,13 +137,73 @@ TEST_P (ResultLineTest, readsTheDelayInMsThePolarityAndTheConfidence)
     EXPECT_EQ (alignResultText (result, 48000.0), juce::CharPointer_UTF8 (c.spanish));
 }
 
+const zela::PhaseSetting noPhase {};
+const zela::PhaseSetting phaseOffAt70 { false, 70.0, 2, 3.0 };
+
 INSTANTIATE_TEST_SUITE_P (Results, ResultLineTest, ::testing::Values (
-    ResultCase { 60.0, false, 2, "+1.25 ms  \xc2\xb7  \xc3\x98 normal\nhigh confidence",
+    ResultCase { 60.0, false, 2, noPhase, "+1.25 ms  \xc2\xb7  \xc3\x98 normal\nhigh confidence",
                  "+1,25 ms  \xc2\xb7  \xc3\x98 normal\nfiabilidad alta" },
-    ResultCase { -60.0, true, 1, "\xe2\x88\x92" "1.25 ms  \xc2\xb7  \xc3\x98 inverted\nmedium confidence",
+    ResultCase { -60.0, true, 1, noPhase, "\xe2\x88\x92" "1.25 ms  \xc2\xb7  \xc3\x98 inverted\nmedium confidence",
                  "\xe2\x88\x92" "1,25 ms  \xc2\xb7  \xc3\x98 invertida\nfiabilidad media" },
-    ResultCase { 0.1, false, 0, "0.00 ms  \xc2\xb7  \xc3\x98 normal\nmedium confidence",
-                 "0,00 ms  \xc2\xb7  \xc3\x98 normal\nfiabilidad media" }));
+    ResultCase { 0.1, false, 0, noPhase, "0.00 ms  \xc2\xb7  \xc3\x98 normal\nmedium confidence",
+                 "0,00 ms  \xc2\xb7  \xc3\x98 normal\nfiabilidad media" },
+    ResultCase { 60.0, false, 2, phaseOffAt70, "+1.25 ms  \xc2\xb7  \xc3\x98 normal\nhigh confidence",
+                 "+1,25 ms  \xc2\xb7  \xc3\x98 normal\nfiabilidad alta" },
+    ResultCase { 60.0, false, 2, { true, 70.0, 1, 0.707 },
+                 "+1.25 ms  \xc2\xb7  \xc3\x98 normal\nphase 70 Hz  \xc2\xb7  high confidence",
+                 "+1,25 ms  \xc2\xb7  \xc3\x98 normal\nfase 70 Hz  \xc2\xb7  fiabilidad alta" },
+    // Whole hertz: 1234.5 goes to the even 1234, 99.6 up to 100.
+    ResultCase { -60.0, true, 1, { true, 1234.5, 2, 2.0 },
+                 "\xe2\x88\x92" "1.25 ms  \xc2\xb7  \xc3\x98 inverted\nphase 1234 Hz  \xc2\xb7  medium confidence",
+                 "\xe2\x88\x92" "1,25 ms  \xc2\xb7  \xc3\x98 invertida\nfase 1234 Hz  \xc2\xb7  fiabilidad media" },
+    ResultCase { 0.0, false, 2, { true, 99.6, 1, 0.707 },
+                 "0.00 ms  \xc2\xb7  \xc3\x98 normal\nphase 100 Hz  \xc2\xb7  high confidence",
+                 "0,00 ms  \xc2\xb7  \xc3\x98 normal\nfase 100 Hz  \xc2\xb7  fiabilidad alta" }));
+
+struct BreakCase
+{
+    const char* text;
+    float width;    // in units of the width of "0" in the status font
+    const char* broken;
+};
+
+void PrintTo (const BreakCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" in " << c.width << " digits";
+}
+
+class SeparatorBreakTest : public ::testing::TestWithParam<BreakCase>
+{
+};
+
+TEST_P (SeparatorBreakTest, aLineTooWideBreaksAfterItsLastSeparatorsAndNowhereElse)
+{
+    const auto& c = GetParam();
+    const auto font = boldFont (12.0f);
+    const auto width = c.width * textWidth (font, "0");
+
+    EXPECT_EQ (breakAtSeparators (juce::CharPointer_UTF8 (c.text), font, width), juce::String (juce::CharPointer_UTF8 (c.broken)));
+}
+
+// Letters, digits and spaces are all about as wide as "0" here, the middle dot narrower.
+INSTANTIATE_TEST_SUITE_P (Widths, SeparatorBreakTest, ::testing::Values (
+    BreakCase { "aa  \xc2\xb7  bb\ncccc  \xc2\xb7  dddd", 40.0f, "aa  \xc2\xb7  bb\ncccc  \xc2\xb7  dddd" },
+    BreakCase { "aa  \xc2\xb7  bb\ncccc  \xc2\xb7  dddd", 10.0f, "aa  \xc2\xb7  bb\ncccc  \xc2\xb7\ndddd" },
+    BreakCase { "aa  \xc2\xb7  bb  \xc2\xb7  cc", 9.0f, "aa  \xc2\xb7  bb  \xc2\xb7\ncc" },
+    BreakCase { "aa  \xc2\xb7  bb  \xc2\xb7  cc", 4.0f, "aa  \xc2\xb7\nbb  \xc2\xb7\ncc" },
+    BreakCase { "no separator at all here", 4.0f, "no separator at all here" }));
+
+TEST_F (EditorTest, aResultWithPhaseWrapsBeforeItsConfidenceInTheStatusArea)
+{
+    const zela::AlignResult result { true, 60.0, true, 1, 10.0, 0.0, { true, 1234.0, 2, 2.0 } };
+    setEnglish (true);
+
+    const auto lines = juce::StringArray::fromLines (breakAtSeparators (alignResultText (result, 48000.0), boldFont (12.0f),
+                                                                        (float) layout::alignArea.getWidth()));
+
+    EXPECT_EQ (lines, juce::StringArray (juce::CharPointer_UTF8 ("+1.25 ms  \xc2\xb7  \xc3\x98 inverted"),
+                                         juce::CharPointer_UTF8 ("phase 1234 Hz  \xc2\xb7"), "medium confidence"));
+}
 
 TEST_F (AlignPanelTest, aListenWithoutAClearMatchSaysSoAndChangesNothing)
 {

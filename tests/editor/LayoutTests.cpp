@@ -19,6 +19,8 @@ const Placement placements[] {
     { ZELA_CONTROL (msField), { 16, 112, 180, 32 } },
     { ZELA_CONTROL (cmField), { 16, 150, 180, 32 } },
     { ZELA_CONTROL (polarityButton), { 16, 196, 180, 30 } },
+    { ZELA_CONTROL (phaseButton), { 16, 228, 88, 20 } },
+    { ZELA_CONTROL (phaseFrequencyField), { 108, 228, 88, 20 } },
     { ZELA_CONTROL (alignButton), { 212, 52, 176, 46 } },
     { ZELA_CONTROL (bandBox), { 212, 132, 176, 26 } },
     { ZELA_CONTROL (undoButton), { 318, 226, 70, 22 } },

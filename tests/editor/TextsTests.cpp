@@ -10,11 +10,11 @@ std::vector<juce::String> componentTexts (const ZelaEditorInspector& w)
 {
     std::vector<juce::String> all;
 
-    for (auto* button : { &w.polarityButton(), &w.alignButton(), &w.undoButton(), &w.languageButton(), &w.trackButton(),
-                          &w.sumButton(), &w.originalButton(), &w.correctedButton() })
+    for (auto* button : { &w.polarityButton(), &w.phaseButton(), &w.alignButton(), &w.undoButton(), &w.languageButton(),
+                          &w.trackButton(), &w.sumButton(), &w.originalButton(), &w.correctedButton() })
         all.insert (all.end(), { button->getButtonText(), button->getTooltip() });
 
-    for (auto* field : { &w.samplesField(), &w.msField(), &w.cmField() })
+    for (auto* field : { &w.samplesField(), &w.msField(), &w.cmField(), &w.phaseFrequencyField() })
         all.insert (all.end(), { field->unitText, field->getTooltip(), field->getText() });
 
     for (int i = 0; i < w.bandBox().getNumItems(); ++i)
@@ -29,11 +29,14 @@ std::vector<juce::String> expectedSpanish()
     const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
     const auto fieldTip = utf8 ("Arrastra arriba o abajo (Shift = fino). Doble clic para escribir.");
 
-    return { utf8 ("\xc3\x98  POLARIDAD"), "", "ALINEAR",
+    return { utf8 ("\xc3\x98  POLARIDAD"), "",
+             "FASE", "Gira la fase de la pista con un pasa-todo en la frecuencia de al lado, tras el retardo y la polaridad",
+             "ALINEAR",
              utf8 ("Con la canci\xc3\xb3n sonando: escucha unos 2 s y fija retardo y polaridad"),
              "deshacer", "", "ES", utf8 ("Idioma: espa\xc3\xb1ol (pulsa para ingl\xc3\xa9s)"), "PISTA", "", "SUMA", "",
              "ORIGINAL", "", "CORREGIDO", "",
              "muestras", fieldTip, "+48,00", "ms", fieldTip, "+1,000", "cm", fieldTip, "+34,3",
+             "Hz", "Frecuencia de la fase. Arrastra arriba o abajo (Shift = fino). Doble clic para escribir.", "1234",
              "TODO", "GRAVES (< 250 Hz)", "MEDIOS-AGUDOS (> 250 Hz)",
              utf8 ("En qu\xc3\xa9 frecuencias mira ALINEAR. En bombo dentro/fuera suele ir mejor GRAVES."),
              "Enciende o apaga las ayudas", "Acerca de ZELA" };
@@ -43,12 +46,13 @@ std::vector<juce::String> expectedSpanish()
 TEST_F (WindowTest, theLanguageButtonSwitchesEveryTextAndKeepsTheBand)
 {
     processor().setParameterFromPlain ("delay", 1.0f);
+    processor().setParameterFromPlain ("phaseFreq", 1234.0f);
     processor().setBand (2);
     openWindow();
     auto w = window();
     const auto englishTexts = componentTexts (w);
     ASSERT_EQ (w.languageButton().getButtonText(), "EN");
-    EXPECT_EQ (englishTexts[18], "+48.00");
+    EXPECT_EQ (englishTexts[20], "+48.00");
     const auto englishPicture = editor->createComponentSnapshot (editor->getLocalBounds());
 
     PointerDriver (*editor, w.body()).click (w.languageButton().getBounds().getCentre().toFloat());

@@ -45,8 +45,8 @@ protected:
     std::vector<juce::Component*> controlsWithTips()
     {
         auto w = window();
-        return { &w.samplesField(), &w.msField(), &w.cmField(), &w.alignButton(), &w.bandBox(),
-                 &w.languageButton(), &w.aboutZone(), &w.tipsButton() };
+        return { &w.samplesField(), &w.msField(), &w.cmField(), &w.phaseButton(), &w.phaseFrequencyField(),
+                 &w.alignButton(), &w.bandBox(), &w.languageButton(), &w.aboutZone(), &w.tipsButton() };
     }
 };
 

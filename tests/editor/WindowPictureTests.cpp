@@ -15,6 +15,21 @@ namespace
 constexpr int meterRow = 83;        // through the middle of the meter bar
 constexpr float meterCentre = 474.0f;
 constexpr float meterHalfWidth = 70.0f;
+
+const juce::Rectangle<int> phaseToggleArea { 16, 228, 88, 20 };
+const juce::Rectangle<int> phaseValueArea { 118, 230, 40, 16 };  // the number, left of the unit
+
+Palette lightPalette()
+{
+    auto palette = turquesaPalette;
+    palette.fondo = juce::Colour (0xffeef2f1u);
+    palette.panel = juce::Colour (0xffdde5e3u);
+    palette.placa = juce::Colour (0xffc9d6d3u);
+    palette.acento = juce::Colour (0xff0f8a7au);
+    palette.texto = juce::Colour (0xff15201eu);
+    palette.rotulos = juce::Colour (0xff4d5f5bu);
+    return palette;
+}
 } // namespace
 
 class WindowPictureTest : public WindowTest
@@ -129,6 +144,51 @@ TEST_P (AppliedPictureTest, applied)
 
 INSTANTIATE_TEST_SUITE_P (Languages, AppliedPictureTest, ::testing::Values (true, false),
                           [] (const ::testing::TestParamInfo<bool>& language) { return language.param ? "English" : "Spanish"; });
+
+struct PhaseRowPicture
+{
+    bool english, light, phaseOn;
+    const char* name;
+};
+
+class PhaseRowPictureTest : public WindowPictureTest, public ::testing::WithParamInterface<PhaseRowPicture>
+{
+};
+
+TEST_P (PhaseRowPictureTest, phaseRow)
+{
+    const auto& c = GetParam();
+    setEnglish (c.english);
+
+    processor().setParameterFromPlain ("polarity", 1.0f);
+    processor().setParameterFromPlain ("phaseFreq", 1234.0f);
+    processor().setParameterFromPlain ("phase", c.phaseOn ? 1.0f : 0.0f);
+    openWindow();
+    playSecond (Material (0.0, false));
+
+    if (c.light)
+        replaceCurrentPalette (lightPalette());
+
+    const auto image = picture (juce::String ("phase-row-") + c.name);
+
+    expectPanelBands (image);
+    EXPECT_EQ (containsColour (image, phaseToggleArea, currentPalette.acento, 8), c.phaseOn)
+        << "the toggle's dot is lit only when on";
+
+    const auto number = mostDifferentPixel (image, phaseValueArea, currentPalette.fondo);
+    EXPECT_EQ ((bool) near (number, currentPalette.texto, 8), c.phaseOn) << "the frequency is dimmed only when off";
+
+    for (const auto row : { 227, 249, 255 })
+        EXPECT_TRUE (near (mostDifferentPixel (image, { 16, row, 180, 1 }, currentPalette.fondo), currentPalette.fondo, 0))
+            << "the row stands clear of the polarity button and the footer, at y " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P (LanguagesAndThemes, PhaseRowPictureTest, ::testing::Values (
+    PhaseRowPicture { true, false, true, "english-dark-on" },
+    PhaseRowPicture { false, false, false, "spanish-dark-off" },
+    PhaseRowPicture { true, true, false, "english-light-off" },
+    PhaseRowPicture { false, true, true, "spanish-light-on" }),
+    [] (const ::testing::TestParamInfo<PhaseRowPicture>& c) { return juce::String (c.param.name).replaceCharacter ('-', '_').toStdString(); });
 
 TEST_F (WindowPictureTest, noClearMatch)
 {

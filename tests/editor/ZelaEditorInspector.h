@@ -15,6 +15,8 @@ struct ZelaEditorInspector
     ValueField& msField() const                  { return editor.msField; }
     ValueField& cmField() const                  { return editor.cmField; }
     juce::TextButton& polarityButton() const     { return editor.polarityButton; }
+    juce::TextButton& phaseButton() const        { return editor.phaseButton; }
+    ValueField& phaseFrequencyField() const      { return editor.phaseFrequencyField; }
     juce::TextButton& alignButton() const        { return editor.alignButton; }
     juce::TextButton& undoButton() const         { return editor.undoButton; }
     juce::TextButton& languageButton() const     { return editor.languageButton; }

@@ -66,13 +66,17 @@ wait_for_port() {
 }
 
 # The audio cases every host plays: a name, the parameters set (by parameter id, in the
-# parameter's own units), then the track's lag beyond the latency the host sees and its polarity.
-# The A/B switch plays the original, without the delay and the polarity set beside it.
+# parameter's own units), then the track's lag beyond the latency the host sees and its polarity
+# (or the gain itself). The phase stage at the ends of its ranges (hosts that set VST3 parameters
+# by their normalised value then agree on the value whatever the range's curve): a second-order
+# all-pass at 2 kHz, Q 0.5, at 48 kHz, whose impulse response peaks at its second sample, -0.631.
+# The A/B switch plays the original, without the delay, polarity and phase set beside it.
 audio_cases=(
     "plain||0 +"
     "delay|delay=1|48 +"
     "polarity|polarity=1|0 -"
-    "original|delay=1 polarity=1 original=1|0 +"
+    "phase|phase=1 phaseFreq=2000 phaseOrder=1 phaseQ=0.5|1 -0.631"
+    "original|delay=1 polarity=1 phase=1 original=1|0 +"
 )
 
 # published_parameters <dsp.ttl>: one "id<TAB>label<TAB>minimum<TAB>maximum" line for every
@@ -101,7 +105,8 @@ check_cases_cover() {
 }
 
 # expect_match <what> <"lag gain"> <lag> <sign>: the lag exactly and a gain within 10 % of +1 or
-# -1 for the sign + or -; for the sign 0 (the signal must be absent), a gain below 0.1.
+# -1 for the sign + or -; for the sign 0 (the signal must be absent), a gain below 0.1; for a
+# number, a gain within 0.05 of it.
 expect_match() {
     local what=$1 lag gain
     read -r lag gain <<< "$2"
@@ -110,6 +115,7 @@ expect_match() {
         0) awk -v g="$gain" 'BEGIN { exit !(g < 0.1 && g > -0.1) }' || fail "$what: expected no signal, found gain $gain" ;;
         +) awk -v g="$gain" 'BEGIN { exit !(g > 0.9 && g < 1.1) }' || fail "$what: expected gain near +1, found $gain" ;;
         -) awk -v g="$gain" 'BEGIN { exit !(g < -0.9 && g > -1.1) }' || fail "$what: expected gain near -1, found $gain" ;;
+        *) awk -v g="$gain" -v e="$4" 'BEGIN { exit !(g - e < 0.05 && e - g < 0.05) }' || fail "$what: expected gain near $4, found $gain" ;;
     esac
     [ "$4" = 0 ] || [ "$lag" -eq "$3" ] || fail "$what: expected lag $3, found $lag"
 }

@@ -47,7 +47,7 @@ check_cases_cover "$published"
 
 echo "== every published parameter is a jalv control"
 # jalv names a property after its URI's last part: <uri>:delay is zela_delay.
-shown=$(printf 'controls\n' | jalv "$uri" 2>&1 | grep -oE '^(> )?zela_[a-z_]+ =' | sed -E 's/^(> )?zela_//; s/ =$//' | sort)
+shown=$(printf 'controls\n' | jalv "$uri" 2>&1 | grep -oE '^(> )?zela_[A-Za-z_]+ =' | sed -E 's/^(> )?zela_//; s/ =$//' | sort)
 [ "$shown" = "$(sort <<< "$published")" ] || fail "jalv shows [$shown], the plug-in publishes [$published]"
 echo "$shown"
 
@@ -69,8 +69,9 @@ for row in "${audio_cases[@]}"; do
 done
 
 echo "== a saved state: audio, the reference on the sidechain, and the values jalv is told"
-# Delay 2.5 ms, inverted, and the listen switch on, which adds the reference to the output.
-declare -A stored=([delay]=2.5 [polarity]=1.0 [original]=0.0)
+# Delay 2.5 ms, inverted, and the listen switch on, which adds the reference to the output; the
+# phase stage off, its other settings away from their defaults (announced below).
+declare -A stored=([delay]=2.5 [polarity]=1.0 [original]=0.0 [phase]=0.0 [phaseFreq]=700.0 [phaseOrder]=1.0 [phaseQ]=2.0)
 xml='<?xml version="1.0" encoding="UTF-8"?>'$'\n''<ZELA band="0" listen="1">'
 for id in $published; do
     [ -n "${stored[$id]:-}" ] || fail "the saved state has no value for the published parameter $id"

@@ -159,6 +159,39 @@ TEST_F (AlignJob, UndoRestoresTheValuesBeforeTheLastAlignmentOnce)
     EXPECT_NEAR (delayMs(), 1.25f, 0.002f);
 }
 
+// A bass-like pair whose reference is also turned by a 70 Hz all-pass: the alignment sets the
+// phase stage with the delay; undo brings back every value it changed; a later alignment on a
+// pair that needs no stage turns it off.
+TEST_F (AlignJob, SetsThePhaseStageWhereItHelpsAndUndoRestoresItAll)
+{
+    harness.set ("phaseFreq", 1500.0f);
+    harness.set ("phaseOrder", 1.0f);
+    harness.set ("phaseQ", 3.0f);
+
+    Material turned (40.0, false);
+    const zela::testing::NoiseSpec bass { rate, (int) rate * 4, 30.0, 20000.0, 5, 0.1, 150.0 };
+    turned.track = zela::testing::bandNoise (bass);
+    turned.reference = zela::testing::bandNoise (bass, 40.0);
+    zela::testing::turnPhase (turned.reference, { true, 70.0, 1, 0.707 }, rate);
+
+    align (turned);
+    EXPECT_EQ (plainValue (processor(), "phase"), 1.0f);
+    EXPECT_NEAR (plainValue (processor(), "phaseFreq"), 70.0f, 7.0f);
+    EXPECT_EQ (plainValue (processor(), "phaseOrder"), 0.0f);
+    EXPECT_NEAR (delayMs(), 40.0f / 48.0f, 0.02f);
+
+    processor().undoAlign();
+    const std::pair<const char*, float> before[] = { { "delay", 0.0f }, { "polarity", 0.0f }, { "phase", 0.0f },
+                                                     { "phaseFreq", 1500.0f }, { "phaseOrder", 1.0f }, { "phaseQ", 3.0f } };
+    for (const auto& [id, value] : before)
+        EXPECT_FLOAT_EQ (plainValue (processor(), id), value) << id;
+
+    align (turned);
+    align (Material (60.0, false));
+    EXPECT_EQ (plainValue (processor(), "phase"), 0.0f);
+    EXPECT_FALSE (processor().getLastAlignResult().phase.on);
+}
+
 TEST_F (AlignJob, NoClearMatchChangesNothingAndKeepsTheOlderUndo)
 {
     align (Material (60.0, false));
@@ -252,7 +285,7 @@ TEST (AlignJobBlockSizes, EveryHostBlockSizeGivesWhatTheAlignerGivesOnTheSameAud
     aligner.reset (0);
     aligner.push (material.track.data(), material.reference.data(), (int) material.track.size());
     ASSERT_TRUE (aligner.hasFinished());
-    const auto expected = aligner.estimate();
+    const auto expected = aligner.estimateWithPhase();
 
     for (const int block : { 32, 441, 8192 })
     {

@@ -16,14 +16,18 @@ TEST (Parameters, LayoutAsTheHostSeesIt)
 {
     ZelaProcessor processor;
     const auto& params = processor.getParameters();
-    ASSERT_EQ (params.size(), 3);
+    ASSERT_EQ (params.size(), 7);
 
-    struct Expected { const char* id; const char* name; float min, max, def; };
-    const Expected expected[] = { { "delay", "Delay", -10.0f, 10.0f, 0.0f },
-                                  { "polarity", "Polarity", 0.0f, 1.0f, 0.0f },
-                                  { "original", "A/B Original", 0.0f, 1.0f, 0.0f } };
+    struct Expected { const char* id; const char* name; float min, max, def; int version; };
+    const Expected expected[] = { { "delay", "Delay", -10.0f, 10.0f, 0.0f, 1 },
+                                  { "polarity", "Polarity", 0.0f, 1.0f, 0.0f, 1 },
+                                  { "original", "A/B Original", 0.0f, 1.0f, 0.0f, 1 },
+                                  { "phase", "Phase", 0.0f, 1.0f, 0.0f, 2 },
+                                  { "phaseFreq", "Phase Frequency", 20.0f, 2000.0f, 100.0f, 2 },
+                                  { "phaseOrder", "Phase Order", 0.0f, 1.0f, 0.0f, 2 },
+                                  { "phaseQ", "Phase Q", 0.5f, 10.0f, 0.707f, 2 } };
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 7; ++i)
     {
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
         ASSERT_NE (p, nullptr);
@@ -31,12 +35,22 @@ TEST (Parameters, LayoutAsTheHostSeesIt)
         EXPECT_EQ (p->getName (100), expected[i].name);
         EXPECT_EQ (p->getNormalisableRange().start, expected[i].min);
         EXPECT_EQ (p->getNormalisableRange().end, expected[i].max);
-        EXPECT_EQ (p->convertFrom0to1 (p->getDefaultValue()), expected[i].def);
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), expected[i].def, 1e-5f) << expected[i].id;
+        EXPECT_EQ (p->getVersionHint(), expected[i].version);
         EXPECT_TRUE (p->isAutomatable());
     }
     EXPECT_EQ (params[0]->getLabel(), "ms");
     EXPECT_FALSE (params[0]->isDiscrete());
     EXPECT_TRUE (params[1]->isBoolean());
+    EXPECT_TRUE (params[3]->isBoolean());
+    EXPECT_EQ (params[4]->getLabel(), "Hz");
+    EXPECT_EQ (params[5]->getAllValueStrings(), juce::StringArray ({ "1st", "2nd" }));
+
+    // The frequency and Q move on a logarithmic feel: the middle of each range is its geometric mean.
+    auto* frequency = dynamic_cast<juce::RangedAudioParameter*> (params[4]);
+    auto* q = dynamic_cast<juce::RangedAudioParameter*> (params[6]);
+    EXPECT_NEAR (frequency->convertFrom0to1 (0.5f), 200.0f, 0.5f);
+    EXPECT_NEAR (q->convertFrom0to1 (0.5f), std::sqrt (5.0f), 0.01f);
 }
 
 TEST (Parameters, SetFromPlainClampsAndSnaps)
@@ -44,7 +58,9 @@ TEST (Parameters, SetFromPlainClampsAndSnaps)
     ZelaProcessor processor;
     struct Case { const char* id; float value; float expected; };
     const Case cases[] = { { "delay", 12.0f, 10.0f }, { "delay", -12.0f, -10.0f }, { "delay", 0.125f, 0.125f },
-                           { "polarity", 0.7f, 1.0f }, { "polarity", 0.2f, 0.0f }, { "original", 5.0f, 1.0f } };
+                           { "polarity", 0.7f, 1.0f }, { "polarity", 0.2f, 0.0f }, { "original", 5.0f, 1.0f },
+                           { "phaseFreq", 70.0f, 70.0f }, { "phaseFreq", -5.0f, 20.0f }, { "phaseFreq", 9000.0f, 2000.0f },
+                           { "phaseOrder", 1.0f, 1.0f }, { "phaseQ", 0.0f, 0.5f }, { "phaseQ", 2.5f, 2.5f } };
 
     for (const auto& c : cases)
     {

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "ProcessorHarness.h"
+#include "TestSignals.h"
 
 using zela::test::ProcessorHarness;
 using juce::AudioChannelSet;
@@ -266,11 +267,36 @@ TEST (ProcessorAudio, NonFiniteSamplesNeverReachTheOutputOrTheMeter)
     EXPECT_TRUE (std::isfinite (h.processor->getSumGainDb()));
 }
 
+// The phase stage turns the track after the delay; A/B "original" leaves it out, crossfaded.
+TEST (ProcessorAudio, ThePhaseStageFollowsTheDelayAndOriginalLeavesItOut)
+{
+    ProcessorHarness h;
+    h.set ("delay", 1.0f);
+    h.set ("phase", 1.0f);
+    h.set ("phaseFreq", 200.0f);
+    h.processor->prepareToPlay (48000.0, 512);
+
+    const auto track = noise (8000, 23);
+    std::vector<float> expected (8000, 0.0f);
+    std::copy (track.begin(), track.end() - 544, expected.begin() + 544);
+    zela::testing::turnPhase (expected, { true, 200.0, 1, 0.707 }, 48000.0);
+
+    const auto turned = h.run (track, silence (8000), 512);
+    for (int i = 0; i < 8000; ++i)
+        ASSERT_NEAR (turned.getSample (1, i), expected[(size_t) i], 1e-5f) << i;
+
+    h.set ("original", 1.0f);
+    const auto original = h.run (track, silence (8000), 512);
+    for (int i = 960; i < 8000; ++i)
+        ASSERT_NEAR (original.getSample (0, i), i >= 496 ? track[(size_t) (i - 496)] : 0.0f, 1e-6f) << i;
+}
+
 TEST (ProcessorAudio, HostBypassKeepsTheTrackOnTheLatencyTimeline)
 {
     ProcessorHarness h;
     h.set ("delay", 4.0f);
     h.set ("polarity", 1.0f);
+    h.set ("phase", 1.0f);   // left out too
     h.processor->prepareToPlay (48000.0, 512);
     h.processor->setListenSum (true);
 
@@ -313,6 +339,8 @@ TEST (ProcessorAudio, AudioCallbackDoesNotAllocate)
     for (int i = 0; i < 20; ++i)
     {
         h.processor->setParameterFromPlain ("delay", (float) i * 0.1f);   // keeps crossfades running
+        h.processor->setParameterFromPlain ("phase", (float) (i % 2));
+        h.processor->setParameterFromPlain ("phaseFreq", 50.0f + (float) i * 10.0f);
         zela::test::ScopedAllocationCounter counter;
         h.processor->processBlock (buffer, midi);
         h.processor->processBlockBypassed (buffer, midi);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "HostRecorder.h"
 #include "ProcessorHarness.h"
 
@@ -35,6 +38,10 @@ namespace
         p.setParameterFromPlain ("delay", -4.25f);
         p.setParameterFromPlain ("polarity", 1.0f);
         p.setParameterFromPlain ("original", 1.0f);
+        p.setParameterFromPlain ("phase", 1.0f);
+        p.setParameterFromPlain ("phaseFreq", 70.0f);
+        p.setParameterFromPlain ("phaseOrder", 1.0f);
+        p.setParameterFromPlain ("phaseQ", 2.0f);
         p.setBand (2);
         p.setListenSum (true);
         p.setEditorSize (700, 375);
@@ -44,15 +51,17 @@ namespace
     {
         explicit Snapshot (ZelaProcessor& p)
             : delay (plain (p, "delay")), polarity (plain (p, "polarity")), original (plain (p, "original")),
+              phase { plain (p, "phase"), plain (p, "phaseFreq"), plain (p, "phaseOrder"), plain (p, "phaseQ") },
               band (p.getBand()), listen (p.getListenSum()), size (p.getEditorSize()) {}
 
         bool operator== (const Snapshot& o) const
         {
-            return delay == o.delay && polarity == o.polarity && original == o.original
+            return delay == o.delay && polarity == o.polarity && original == o.original && phase == o.phase
                 && band == o.band && listen == o.listen && size == o.size;
         }
 
         float delay, polarity, original;
+        std::array<float, 4> phase;
         int band;
         bool listen;
         std::pair<int, int> size;
@@ -76,13 +85,41 @@ TEST (State, FreshInstanceWritesTheDefaults)
 
     const auto xml = juce::parseXML (juce::String (text));
     ASSERT_NE (xml, nullptr);
-    int params = 0;
+    std::map<juce::String, double> values;
     for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
-    {
-        EXPECT_EQ (child->getDoubleAttribute ("value", -1.0), 0.0);
-        ++params;
-    }
-    EXPECT_EQ (params, 3);
+        values[child->getStringAttribute ("id")] = child->getDoubleAttribute ("value", -1.0);
+
+    const std::map<juce::String, double> expected { { "delay", 0.0 }, { "polarity", 0.0 }, { "original", 0.0 },
+                                                    { "phase", 0.0 }, { "phaseFreq", 100.0 }, { "phaseOrder", 0.0 },
+                                                    { "phaseQ", 0.707 } };
+    ASSERT_EQ (values.size(), expected.size());
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (values[id], value, 1e-6) << id;
+}
+
+// Every project saved before the phase stage existed holds only the first three parameters. Loaded
+// into an instance whose phase stage is on, it must sound as it was saved: stage off, defaults.
+TEST (State, AStateWithoutThePhaseParametersLoadsThemAtTheirDefaults)
+{
+    const auto oldProject = containerAround ("<ZELA band=\"1\" listen=\"0\"><PARAM id=\"delay\" value=\"2.5\"/>"
+                                             "<PARAM id=\"polarity\" value=\"1.0\"/><PARAM id=\"original\" value=\"0.0\"/></ZELA>");
+    ZelaProcessor processor;
+    processor.setParameterFromPlain ("phase", 1.0f);
+    processor.setParameterFromPlain ("phaseFreq", 700.0f);
+    processor.setParameterFromPlain ("phaseOrder", 1.0f);
+    processor.setParameterFromPlain ("phaseQ", 4.0f);
+
+    processor.setStateInformation (oldProject.getData(), (int) oldProject.getSize());
+
+    EXPECT_FLOAT_EQ (plain (processor, "delay"), 2.5f);
+    EXPECT_FLOAT_EQ (plain (processor, "polarity"), 1.0f);
+    EXPECT_FLOAT_EQ (plain (processor, "phase"), 0.0f);
+    EXPECT_NEAR (plain (processor, "phaseFreq"), 100.0f, 1e-3f);
+    EXPECT_FLOAT_EQ (plain (processor, "phaseOrder"), 0.0f);
+    EXPECT_NEAR (plain (processor, "phaseQ"), 0.707f, 1e-5f);
+
+    // ...and the next save holds all seven.
+    EXPECT_NE (xmlText (save (processor)).find ("id=\"phaseQ\""), std::string::npos);
 }
 
 TEST (State, RoundTripRestoresEverySetting)

@@ -81,6 +81,19 @@ TEST (PanelTexts, CaptionAndSamplesWordFollowTheLanguage)
     EXPECT_EQ (samplesLine (1.0, 48000.0), juce::StringArray ("+48 muestras", "+48"));
 }
 
+TEST (PanelTexts, PhaseLineInWholeHertzFollowsTheLanguage)
+{
+    TemporaryUserFolders folders;
+
+    setEnglish (true);
+    EXPECT_EQ (phaseLine (70.0), juce::StringArray ("phase 70 Hz", "70 Hz"));
+    EXPECT_EQ (phaseLine (1234.5), juce::StringArray ("phase 1234 Hz", "1234 Hz"));
+
+    setEnglish (false);
+    EXPECT_EQ (phaseLine (70.0), juce::StringArray ("fase 70 Hz", "70 Hz"));
+    EXPECT_EQ (phaseLine (1999.6), juce::StringArray ("fase 2000 Hz", "2000 Hz"));
+}
+
 TEST (PanelTexts, NumberDropsADecimalBeforeItShrinks)
 {
     TemporaryUserFolders folders;
@@ -180,6 +193,20 @@ protected:
         return false;
     }
 
+    // The smallest rectangle holding every pixel that differs between two pictures of one size.
+    static juce::Rectangle<int> changedArea (const juce::Image& before, const juce::Image& after)
+    {
+        juce::Rectangle<int> changed;
+
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    changed = changed.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                                : changed.getUnion ({ x, y, 1, 1 });
+
+        return changed;
+    }
+
     static void saveForReview (const standin::StandInBitmap& bitmap, const juce::String& name)
     {
         saveReviewImage (pictureOf (bitmap), juce::File (ZELA_REVIEW_IMAGE_DIR), name, 2);
@@ -262,6 +289,10 @@ TEST_F (PanelPainting, OptionalPaintDrawsOnlyAfterAChange)
         { "delay", [&] { processor.setParameterFromPlain ("delay", 0.5f); } },
         { "polarity", [&] { processor.setParameterFromPlain ("polarity", 1.0f); } },
         { "original", [&] { processor.setParameterFromPlain ("original", 1.0f); } },
+        { "phase", [&] { processor.setParameterFromPlain ("phase", 1.0f); } },
+        { "phase frequency", [&] { processor.setParameterFromPlain ("phaseFreq", 70.0f); } },
+        { "phase order", [&] { processor.setParameterFromPlain ("phaseOrder", 1.0f); } },
+        { "phase Q", [&] { processor.setParameterFromPlain ("phaseQ", 2.0f); } },
         { "sample rate", [&] { processor.prepareToPlay (44100.0, 256); } },
         { "language", [&] { setEnglish (false); } },
         { "palette", [&] { replaceCurrentPalette (currentPalette); } },
@@ -292,6 +323,64 @@ TEST_F (PanelPainting, AppliesTheSavedThemeWhenNoneWasLoaded)
 
     ASSERT_EQ (paint (bitmap), 1);
     EXPECT_GT (paletteGeneration.load(), 0);
+}
+
+struct PhaseShape
+{
+    const char* name;
+    int width, height;
+    bool roomy;   // a wide panel with a caption row, or a tall one that is not compact
+};
+
+// The phase frequency is the only thing the phase adds to a panel: in a wide one it goes to the
+// caption row, in a tall one under the button, and a panel without room for it stays as it was.
+TEST_F (PanelPainting, PhaseFrequencyShowsWhereThePanelHasRoomOnlyWhileThePhaseIsOn)
+{
+    processor.setParameterFromPlain ("delay", -0.25f);
+
+    const PhaseShape shapes[] { { "strip", 200, 30, false }, { "low-wide", 200, 45, false }, { "compact-tall", 100, 90, false },
+                                { "wide", 240, 64, true }, { "tall", 110, 130, true }, { "large-tall", 222, 300, true } };
+
+    for (const auto english : { false, true })
+    {
+        setEnglish (english);
+
+        for (const auto& shape : shapes)
+        {
+            const auto language = english ? "-en" : "-es";
+            const auto paintWithPhase = [&] (bool on, float hertz) {
+                processor.setParameterFromPlain ("phase", on ? 1.0f : 0.0f);
+                processor.setParameterFromPlain ("phaseFreq", hertz);
+                standin::StandInBitmap bitmap (shape.width, shape.height, shape.width);
+                EXPECT_EQ (paint (bitmap), 1);
+                EXPECT_TRUE (bitmap.outsideUntouched());
+
+                if (on && shape.roomy)
+                    saveForReview (bitmap, juce::String ("panel-phase-") + shape.name + language);
+
+                return pictureOf (bitmap);
+            };
+
+            const auto without = paintWithPhase (false, 100.0f);
+            const auto offAt70 = paintWithPhase (false, 70.0f);
+            const auto onAt70 = paintWithPhase (true, 70.0f);
+            const auto changed = changedArea (without, onAt70);
+
+            EXPECT_TRUE (changedArea (without, offAt70).isEmpty()) << shape.name << ": the frequency alone shows nothing";
+            EXPECT_EQ (! changed.isEmpty(), shape.roomy) << shape.name << language;
+
+            if (! shape.roomy || changed.isEmpty())
+                continue;
+
+            const auto layout = view.computeLayout ({ 0.0f, 0.0f, (float) shape.width, (float) shape.height });
+            const auto room = juce::String (shape.name).contains ("tall")
+                                ? juce::Rectangle<float> (0.0f, layout.buttons[0].getBottom(), (float) shape.width,
+                                                          (float) shape.height - layout.buttons[0].getBottom())
+                                : layout.caption;
+            EXPECT_TRUE (room.toNearestInt().expanded (1).contains (changed))
+                << shape.name << language << ": changed " << changed.toString() << " outside " << room.toString();
+        }
+    }
 }
 
 TEST_F (PanelPainting, PaintsEveryShapeInBothLanguages)

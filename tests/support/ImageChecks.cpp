@@ -24,6 +24,16 @@ juce::Colour strongestPixel (const juce::Image& image, juce::Rectangle<int> area
     return best;
 }
 
+bool containsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (near (image.getPixelAt (x, y), colour, tolerance))
+                return true;
+
+    return false;
+}
+
 juce::Colour mostDifferentPixel (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
 {
     const auto distance = [&] (juce::Colour c) {

@@ -13,5 +13,8 @@ juce::Colour strongestPixel (const juce::Image& image, juce::Rectangle<int> area
 /** The pixel of the area that differs most from an opaque background: where text covers it completely. */
 juce::Colour mostDifferentPixel (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background);
 
+/** True when some pixel of the area has every channel within tolerance of the colour. */
+bool containsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 3);
+
 /** Succeeds when every channel of actual is within tolerance of expected. */
 ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 3);

@@ -1,5 +1,7 @@
 #include "TestSignals.h"
 
+#include "PhaseStage.h"
+
 #include "RadixTwoFft.h"
 
 #include <algorithm>
@@ -64,6 +66,15 @@ void scale (std::vector<float>& signal, float gain)
 {
     for (auto& x : signal)
         x *= gain;
+}
+
+void turnPhase (std::vector<float>& signal, const PhaseSetting& setting, double sampleRate)
+{
+    PhaseStage stage;
+    stage.prepare (sampleRate, 1);
+    stage.setImmediately (setting);
+    float* channels[] = { signal.data() };
+    stage.process (channels, 1, (int) signal.size());
 }
 
 } // namespace zela::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PhaseSetting.h"
+
 #include <vector>
 
 namespace zela::testing
@@ -29,5 +31,8 @@ void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain = 1
 
 /** Multiplies every sample by gain. */
 void scale (std::vector<float>& signal, float gain);
+
+/** Turns the signal's phase in place through the plug-in's phase stage set as given. */
+void turnPhase (std::vector<float>& signal, const PhaseSetting& setting, double sampleRate);
 
 } // namespace zela::testing

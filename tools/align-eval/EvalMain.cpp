@@ -1,11 +1,13 @@
 // zela-align-eval: builds the realistic evaluation set from real recordings and scores the
-// alignment estimator on it, beside the estimator as ZELA first shipped it. See the README.
+// alignment estimator on it, beside the estimator as ZELA first shipped it; with --phase, scores
+// instead what the phase stage adds to the sum of track and reference. See the README.
 
 #include "AlignmentEstimator.h"
 #include "EvaluationSet.h"
 #include "ListeningAnalysis.h"
-#include "Scoreboard.h"
 #include "FirstEstimator.h"
+#include "Scoreboard.h"
+#include "SumLoss.h"
 
 #include <juce_core/juce_core.h>
 
@@ -26,6 +28,7 @@ namespace
         int unrelated = 120;
         double seconds = 15.0;
         bool verbose = false;
+        bool phase = false;
         int firstCategory = 0, lastCategory = (int) Category::unrelated;
     };
 
@@ -42,6 +45,7 @@ namespace
             else if (std::strcmp (argv[i], "--unrelated") == 0)  options.unrelated = std::atoi (value());
             else if (std::strcmp (argv[i], "--seconds") == 0)    options.seconds = std::atof (value());
             else if (std::strcmp (argv[i], "--verbose") == 0)    options.verbose = true;
+            else if (std::strcmp (argv[i], "--phase") == 0)      options.phase = true;
             else if (std::strcmp (argv[i], "--categories") == 0)
             {
                 const auto range = juce::String (value());
@@ -50,7 +54,7 @@ namespace
             }
             else
             {
-                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--verbose]\n");
+                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--phase] [--verbose]\n");
                 std::exit (2);
             }
         }
@@ -65,6 +69,34 @@ namespace
                      categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb,
                      pair.truth.delaySamples, pair.truth.inverted ? "inv" : "   ", pair.truth.confidence,
                      who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, j.errorMs);
+    }
+
+    void printSums (const EvaluationPair& pair, const zela::AlignResult& r, const SumLoss& plain, const SumLoss& withPhase)
+    {
+        const auto& s = pair.spec;
+        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f hp %5.0f | stage %s %6.1f Hz order %d q %.2f at %9.3f %s"
+                     " | lost %.2f -> %.2f dB, dip %.2f -> %.2f dB\n",
+                     categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb, s.path.highPassHz,
+                     r.phase.on ? "on " : "off", r.phase.frequency, r.phase.order, r.phase.q, r.delaySamples, r.inverted ? "inv" : "   ",
+                     plain.lostDb, withPhase.lostDb, plain.worstDipDb, withPhase.worstDipDb);
+    }
+
+    /** With and without the phase stage, for a pair ALIGN matched (with the stage). */
+    void scoreSums (SumLossBoard& sums, const EvaluationPair& pair, const zela::AlignResult& plain,
+                    const zela::AlignResult& withPhase, bool verbose)
+    {
+        // A pair the stage lets ALIGN match is scored without it at the delay ALIGN did not offer.
+        if (! (withPhase.found && withPhase.quality > 0))
+        {
+            sums.addUnmatched (pair.spec.category);
+            return;
+        }
+
+        const auto before = sumLoss (pair, plain), after = sumLoss (pair, withPhase);
+        sums.add (pair.spec.category, before, after, withPhase.phase.on);
+
+        if (verbose)
+            printSums (pair, withPhase, before, after);
     }
 }
 
@@ -82,6 +114,7 @@ int main (int argc, char** argv)
     const EvaluationSet set (library, options.seed, options.seconds);
     std::map<double, std::unique_ptr<zela::AlignmentEstimator>> estimators;
     Scoreboard board;
+    SumLossBoard sums;
 
     for (int c = options.firstCategory; c <= options.lastCategory; ++c)
     {
@@ -99,24 +132,37 @@ int main (int argc, char** argv)
                 estimator->prepare (pair.spec.sampleRate);
             }
 
-            const auto first = FirstEstimator (pair.spec.sampleRate).listen (pair.track, pair.reference, pair.spec.band);
+            // The delay is judged without the phase stage: with it, the best delay moves.
             const auto robust = zela::align::listenLikeTheAlignJob (*estimator, pair.track, pair.reference, pair.spec.band);
+            const auto plain = estimator->estimate();
+
+            if (options.phase)
+            {
+                scoreSums (sums, pair, plain, robust.result, options.verbose);
+                continue;
+            }
+
+            const auto first = FirstEstimator (pair.spec.sampleRate).listen (pair.track, pair.reference, pair.spec.band);
             const auto oldJudgement = judge (pair, first, 2.0);
-            const auto newJudgement = judge (pair, robust.result, robust.acceptedSeconds);
+            const auto newJudgement = judge (pair, plain, robust.acceptedSeconds);
             board.add (category, "first", oldJudgement);
             board.add (category, "robust", newJudgement);
 
             if (options.verbose)
             {
                 printPair (pair, "first", first, oldJudgement);
-                printPair (pair, "robust", robust.result, newJudgement);
+                printPair (pair, "robust", plain, newJudgement);
             }
         }
 
         std::fprintf (stderr, "%s done\n", categoryName (category));
     }
 
-    std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each. Figures: first / robust.\n\n%s",
-                 options.seed, options.pairs, options.unrelated, options.seconds, board.table ({ "first", "robust" }).c_str());
+    if (options.phase)
+        std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each.\n\n%s",
+                     options.seed, options.pairs, options.unrelated, options.seconds, sums.table().c_str());
+    else
+        std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each. Figures: first / robust.\n\n%s",
+                     options.seed, options.pairs, options.unrelated, options.seconds, board.table ({ "first", "robust" }).c_str());
     return 0;
 }

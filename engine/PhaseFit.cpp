@@ -1,0 +1,292 @@
+#include "PhaseFit.h"
+
+#include "AllPassSection.h"
+#include "BandWeighting.h"
+#include "FrameOverlap.h"
+#include "LagRefinement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace zela
+{
+namespace
+{
+    constexpr double pi = 3.14159265358979323846;
+    constexpr double searchSeconds = 0.01;
+
+    // The frequencies the stage offers, tried on a logarithmic grid (neighbours about 21 % apart)
+    // and then refined between the best one's neighbours.
+    constexpr double lowestFrequency = 20.0, highestFrequency = 2000.0;
+    constexpr int firstOrderSteps = 25;
+    constexpr int refinementSteps = 12;
+
+    // The second order is tried on a coarser grid of frequencies (neighbours about 47 % apart),
+    // each with these values of Q.
+    constexpr int secondOrderSteps = 13;
+    constexpr double secondOrderQs[] = { 0.5, 1.0, 2.0, 4.0, 8.0 };
+    constexpr double firstOrderQ = 0.707;   // unused by the first order; the parameter's default
+
+    double decibels (double ratio) noexcept
+    {
+        return ratio > 0.0 ? 10.0 * std::log10 (ratio) : -std::numeric_limits<double>::infinity();
+    }
+
+    void fillBandWeights (std::vector<double>& weights, int band, double sampleRate, int transformSize) noexcept
+    {
+        const auto edges = bandEdgesFor (band, sampleRate);
+
+        for (size_t j = 0; j < weights.size(); ++j)
+            weights[j] = bandWeight ((double) j * sampleRate / transformSize, edges, sampleRate);
+    }
+
+    /** The band's energy of track and reference apart: what their sum keeps when uncorrelated. */
+    double separateEnergy (const AccumulatedSpectra& spectra, const std::vector<double>& weights) noexcept
+    {
+        double sum = 0.0;
+
+        for (size_t j = 0; j < weights.size(); ++j)
+            sum += weights[j] * (spectra.trackPower[j] + spectra.referencePower[j]);
+
+        return sum;
+    }
+}
+
+void PhaseFit::prepare (double newSampleRate, int newTransformSize)
+{
+    sampleRate = newSampleRate;
+    transformSize = newTransformSize;
+    searchHalfWidth = (int) std::lround (sampleRate * searchSeconds);
+
+    int order = 0;
+    while ((1 << order) < transformSize)
+        ++order;
+
+    transform = std::make_unique<RadixTwoFft> (order);
+
+    const auto bins = (size_t) transformSize / 2;
+    weighted.assign (bins, {});
+    correlation.assign ((size_t) transformSize, {});
+    bandWeights.assign (bins, 0.0);
+    fullWeights.assign (bins, 0.0);
+    fillBandWeights (fullWeights, (int) AnalysisBand::all, sampleRate, transformSize);
+}
+
+AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& whole, const AccumulatedSpectra& evenFrames,
+                           const AccumulatedSpectra& oddFrames, int band) noexcept
+{
+    if (! plain.found || plain.quality <= 0 || transform == nullptr)
+        return plain;
+
+    fillBandWeights (bandWeights, band, sampleRate, transformSize);
+    even = &evenFrames;
+    odd = &oddFrames;
+
+    // The second order must gain as much again over the first where the first helps, and over
+    // delay and polarity alone where it does not (a narrow turn that the first order cannot follow).
+    const HalfFits alone { bestFor (evenFrames, bandWeights, {}), bestFor (oddFrames, bandWeights, {}) };
+    const auto firstOrder = searchHalves (1);
+    const bool firstHelps = heldOutGainDb (firstOrder, alone) >= leastGainDb;
+    const bool secondHelps = heldOutGainDb (searchHalves (2), firstHelps ? firstOrder : alone) >= leastGainDb;
+
+    if (! firstHelps && ! secondHelps)
+        return plain;
+
+    const int order = secondHelps ? 2 : 1;
+    const auto chosen = search (whole, order);
+
+    Candidate plainCandidate;
+    plainCandidate.lag = plain.delaySamples;
+    plainCandidate.sign = plain.inverted ? -1.0 : 1.0;
+
+    const bool atRangeEnd = chosen.setting.frequency <= lowestFrequency * 1.001 || chosen.setting.frequency >= highestFrequency / 1.001;
+
+    if (chosen.atEdge || atRangeEnd || energyOf (whole, fullWeights, chosen) < energyOf (whole, fullWeights, plainCandidate))
+        return plain;
+
+    auto result = plain;
+    result.delaySamples = chosen.lag;
+    result.inverted = chosen.sign < 0.0;
+    result.phase = chosen.setting;
+    return result;
+}
+
+PhaseFit::HalfFits PhaseFit::searchHalves (int order) noexcept
+{
+    return { search (*even, order), search (*odd, order) };
+}
+
+// Each half's fit scored on the other half, against the other fit made on the same half.
+double PhaseFit::heldOutGainDb (const HalfFits& fitted, const HalfFits& baseline) noexcept
+{
+    const auto gainOn = [this] (const AccumulatedSpectra& scoreOn, const Candidate& with, const Candidate& without)
+    {
+        return decibels (energyOf (scoreOn, bandWeights, with) / energyOf (scoreOn, bandWeights, without));
+    };
+
+    return std::min (gainOn (*odd, fitted.even, baseline.even), gainOn (*even, fitted.odd, baseline.odd));
+}
+
+PhaseFit::Candidate PhaseFit::search (const AccumulatedSpectra& spectra, int order) noexcept
+{
+    Candidate best;
+    best.energy = -std::numeric_limits<double>::infinity();
+    const int steps = order == 2 ? secondOrderSteps : firstOrderSteps;
+    const double ratio = std::pow (highestFrequency / lowestFrequency, 1.0 / (steps - 1));
+
+    for (int i = 0; i < steps; ++i)
+    {
+        const double frequency = lowestFrequency * std::pow (ratio, i);
+
+        const int numQs = order == 2 ? (int) std::size (secondOrderQs) : 1;
+
+        for (int k = 0; k < numQs; ++k)
+        {
+            const double q = order == 2 ? secondOrderQs[k] : firstOrderQ;
+            const auto candidate = bestFor (spectra, bandWeights, { true, frequency, order, q });
+
+            if (candidate.energy > best.energy)
+                best = candidate;
+        }
+    }
+
+    return refineFrequency (spectra, best, ratio);
+}
+
+// A golden-section search over the logarithm of the frequency between the grid neighbours of the
+// best grid point, Q fixed, keeping the best point seen.
+PhaseFit::Candidate PhaseFit::refineFrequency (const AccumulatedSpectra& spectra, Candidate best, double ratio) noexcept
+{
+    const double golden = 0.5 * (std::sqrt (5.0) - 1.0);
+    double low = std::log (std::max (lowestFrequency, best.setting.frequency / ratio));
+    double high = std::log (std::min (highestFrequency, best.setting.frequency * ratio));
+
+    auto at = [&] (double logFrequency)
+    {
+        auto setting = best.setting;
+        setting.frequency = std::exp (logFrequency);
+        const auto candidate = bestFor (spectra, bandWeights, setting);
+
+        if (candidate.energy > best.energy)
+            best = candidate;
+
+        return candidate.energy;
+    };
+
+    double a = high - golden * (high - low), b = low + golden * (high - low);
+    double energyA = at (a), energyB = at (b);
+
+    for (int i = 0; i < refinementSteps; ++i)
+    {
+        if (energyA > energyB)
+        {
+            high = b;
+            b = a;
+            energyB = energyA;
+            a = high - golden * (high - low);
+            energyA = at (a);
+        }
+        else
+        {
+            low = a;
+            a = b;
+            energyA = energyB;
+            b = low + golden * (high - low);
+            energyB = at (b);
+        }
+    }
+
+    return best;
+}
+
+PhaseFit::Candidate PhaseFit::bestFor (const AccumulatedSpectra& spectra, const std::vector<double>& weights,
+                                       const PhaseSetting& setting) noexcept
+{
+    weighCross (spectra, weights, setting);
+
+    Candidate candidate;
+    candidate.setting = setting;
+    candidate.lag = refineLag (weighted, transformSize, coarseLag(), transformSize);
+
+    const double cross = crossAt (candidate.lag);
+    candidate.sign = cross < 0.0 ? -1.0 : 1.0;
+    candidate.energy = separateEnergy (spectra, weights) + 2.0 * std::abs (cross);
+    candidate.atEdge = std::abs (candidate.lag) >= searchHalfWidth - 1;
+    return candidate;
+}
+
+double PhaseFit::energyOf (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const Candidate& candidate) noexcept
+{
+    weighCross (spectra, weights, candidate.setting);
+    return separateEnergy (spectra, weights) + 2.0 * candidate.sign * crossAt (candidate.lag);
+}
+
+// a_j = w_j conj(H_j) C_j: the cross spectrum seen through the stage, so that Re sum a_j e^{i w_j d}
+// is what the sum of track and reference gains from their correlation at delay d.
+void PhaseFit::weighCross (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const PhaseSetting& setting) noexcept
+{
+    const auto section = AllPassSection::design (setting, sampleRate);
+    const auto turn = std::polar (1.0, -2.0 * pi / transformSize);
+    Complex z1 = 1.0;
+
+    for (size_t j = 0; j < weighted.size(); ++j, z1 *= turn)
+    {
+        if (weights[j] == 0.0)
+        {
+            weighted[j] = {};
+            continue;
+        }
+
+        const auto z2 = z1 * z1;
+        const auto response = (section.b0 + section.b1 * z1 + section.b2 * z2) / (1.0 + section.a1 * z1 + section.a2 * z2);
+        weighted[j] = weights[j] * std::conj (response) * spectra.cross[j];
+    }
+}
+
+double PhaseFit::crossAt (double lag) const noexcept
+{
+    const auto turn = std::polar (1.0, 2.0 * pi * lag / transformSize);
+    Complex rotation = 1.0;
+    double sum = 0.0;
+
+    for (size_t j = 0; j < weighted.size(); ++j, rotation *= turn)
+        sum += (weighted[j] * rotation).real();
+
+    return sum / hannOverlap (lag, transformSize).value;
+}
+
+// The whole lag with the strongest correlation within the window, from one inverse transform.
+int PhaseFit::coarseLag() noexcept
+{
+    const auto n = correlation.size();
+    std::fill (correlation.begin(), correlation.end(), Complex {});
+    correlation[0] = weighted[0].real();
+
+    for (size_t j = 1; j < weighted.size(); ++j)
+    {
+        correlation[j] = weighted[j];
+        correlation[n - j] = std::conj (weighted[j]);
+    }
+
+    transform->inverse (correlation.data());
+
+    int best = 0;
+    double strongest = -1.0;
+
+    for (int lag = -searchHalfWidth; lag <= searchHalfWidth; ++lag)
+    {
+        const double value = std::abs (correlation[(size_t) ((lag + (int) n) % (int) n)].real()) / hannOverlap (lag, transformSize).value;
+
+        if (value > strongest)
+        {
+            strongest = value;
+            best = lag;
+        }
+    }
+
+    return best;
+}
+
+} // namespace zela

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "AccumulatedSpectra.h"
+#include "AlignResult.h"
+#include "RadixTwoFft.h"
+
+#include <complex>
+#include <memory>
+#include <vector>
+
+namespace zela
+{
+
+/**
+    Fits the phase stage to what ALIGN heard. Jointly over the delay, the polarity and the
+    all-pass's frequency (and the second order's frequency and Q where that gains clearly more), it
+    maximises the energy that the sum of track and reference keeps in the analysis band, from the
+    cross and auto spectra that ALIGN accumulates.
+
+    The stage is only offered where it truly helps:
+    - fitted on either half of the capture (the even and the odd frames) and scored on the other,
+      it must gain at least 0.2 dB over the best delay and polarity alone, both ways (the second
+      order as much again over the first, where the first helps);
+    - the delay fitted with it must not sit at the edge of the +/-10 ms window, where the
+      all-pass's group delay could stand in for a delay out of range;
+    - its frequency must not sit at the end of its range (20 or 2000 Hz), where the best stage may
+      lie outside what it can offer;
+    - over the whole band (30 Hz up), the sum must keep at least as much as with ALIGN's delay and
+      polarity alone.
+    Otherwise the result is ALIGN's own, with the stage off.
+
+    Everything is allocated in prepare(); fit() takes a few tens of milliseconds.
+*/
+class PhaseFit
+{
+public:
+    /** Sized for the estimator's sample rate and transform size. */
+    void prepare (double sampleRate, int transformSize);
+
+    /** The result with the phase stage: `plain` itself unless the stage helps as described above. */
+    AlignResult fit (const AlignResult& plain, const AccumulatedSpectra& whole, const AccumulatedSpectra& evenFrames,
+                     const AccumulatedSpectra& oddFrames, int band) noexcept;
+
+    /** Gain a fitted stage must show on the half it was not fitted on, in dB. */
+    static constexpr double leastGainDb = 0.2;
+
+private:
+    using Complex = std::complex<double>;
+
+    /** A setting with the delay and polarity that go with it, and the energy the band's sum keeps. */
+    struct Candidate
+    {
+        PhaseSetting setting;
+        double lag = 0.0;
+        double sign = 1.0;
+        double energy = 0.0;
+        bool atEdge = false;
+    };
+
+    /** One fit on each half of the capture. */
+    struct HalfFits
+    {
+        Candidate even, odd;
+    };
+
+    Candidate bestFor (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const PhaseSetting& setting) noexcept;
+    Candidate search (const AccumulatedSpectra& spectra, int order) noexcept;
+    Candidate refineFrequency (const AccumulatedSpectra& spectra, Candidate best, double ratio) noexcept;
+    double energyOf (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const Candidate& candidate) noexcept;
+    HalfFits searchHalves (int order) noexcept;
+    double heldOutGainDb (const HalfFits& fitted, const HalfFits& baseline) noexcept;
+    void weighCross (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const PhaseSetting& setting) noexcept;
+    double crossAt (double lag) const noexcept;
+    int coarseLag() noexcept;
+
+    double sampleRate = 48000.0;
+    int transformSize = 4096;
+    int searchHalfWidth = 480;
+    std::unique_ptr<RadixTwoFft> transform;
+    std::vector<double> bandWeights, fullWeights;
+    std::vector<Complex> weighted, correlation;
+    const AccumulatedSpectra* even = nullptr;
+    const AccumulatedSpectra* odd = nullptr;
+};
+
+} // namespace zela
