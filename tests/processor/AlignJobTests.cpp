@@ -99,8 +99,11 @@ TEST_F (AlignJob, StartWhileListeningIsIgnoredAndARestartBeginsAfresh)
     // material (-37.3 samples, inverted), nothing left over in the ring or the estimator.
     const Material first (100.0, false, 4.0, 7), second (-37.3, true);
 
+    // 1.9 seconds, short of the two that can decide, then two seconds for the analysis thread to
+    // drain them (it lags far behind under the thread checker): the listen goes on, its progress
+    // settled.
     processor().startAlign();
-    play (first, 4.0, 0.7f);
+    play (first, 1.9, 2.0f);
     const float progress = processor().getAlignProgress();
     EXPECT_GE (progress, 0.7f);
 
