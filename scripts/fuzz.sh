@@ -18,7 +18,8 @@ source "$(dirname "$0")/common.sh"
 
 # Runs of the deterministic pass, per target: each stays under 30 s on one loaded core (measured
 # speeds: typed_delay ~2900 inputs/s, state_blob and vst3_stream ~1400, theme_file ~550,
-# audio_file ~500, settings_file ~75, reaper_view ~55).
+# settings_file ~75, reaper_view ~55; audio_file ~7 to 10 since its corpus holds inputs that take
+# the readers down their slow paths).
 declare -A check_runs=(
     [state_blob]=10000
     [vst3_stream]=10000
@@ -26,7 +27,7 @@ declare -A check_runs=(
     [settings_file]=1000
     [typed_delay]=20000
     [reaper_view]=600
-    [audio_file]=5000
+    [audio_file]=200
 )
 targets=(state_blob vst3_stream theme_file settings_file typed_delay reaper_view audio_file)
 
