@@ -79,8 +79,9 @@ juce::String usageText()
            "  --reference REF   the reference recording (WAV, AIFF or FLAC)\n"
            "  --band BAND       all (default), lows or mids-highs; also 0, 1 or 2\n"
            "  --json            one JSON object per track instead of the result line\n"
-           "  --write-dir DIR   also write each track, delayed and polarity-corrected, into DIR\n"
-           "                    (same name, format, channels, sample rate, bit depth and length)\n"
+           "  --write-dir DIR   also write each track, delayed, polarity-corrected and, where ALIGN\n"
+           "                    sets it, through the phase stage, into DIR (same name, format,\n"
+           "                    channels, sample rate, bit depth and length)\n"
            "\n"
            "Exit status: 0 when every track was analysed (no clear match is a result), 2 for usage\n"
            "errors and for unreadable or mismatched files.\n";

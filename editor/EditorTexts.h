@@ -72,14 +72,18 @@ inline constexpr TextPair aboutTitle { "ZELA 1.2.1", "ZELA 1.2.1" };
 inline constexpr TextPair aboutBody {
     "ZELA lines up the timing and polarity of a track with the reference on its sidechain. "
     "Press ALIGN while the song plays: it listens for about two seconds, then sets the delay "
-    "and the polarity; undo puts back what was there before.\n\n"
-    "The delay can also be set by hand, in samples, milliseconds or centimetres. The correlation "
-    "meter and the sum gain compare the corrected track with the original, A/B plays the original, "
-    "and SUM adds the reference so that the sum can be judged by ear.",
+    "and the polarity, and the phase stage (PHASE) where a cabinet or a microphone turns the "
+    "phase with frequency; undo puts back what was there before.\n\n"
+    "The delay can also be set by hand, in samples, milliseconds or centimetres, and the phase "
+    "stage's frequency in hertz. The correlation meter and the sum gain compare the corrected "
+    "track with the original, A/B plays the original, and SUM adds the reference so that the sum "
+    "can be judged by ear.",
     "ZELA alinea el tiempo y la polaridad de una pista con la referencia de su sidechain. "
     "Pulsa ALINEAR con la canci\xc3\xb3n sonando: escucha unos dos segundos y fija el retardo "
-    "y la polaridad; deshacer devuelve lo que hab\xc3\xad" "a antes.\n\n"
-    "El retardo tambi\xc3\xa9n se ajusta a mano, en muestras, milisegundos o cent\xc3\xadmetros. "
-    "El medidor de correlaci\xc3\xb3n y la ganancia de la suma comparan la pista corregida con la "
-    "original, A/B hace sonar la original y SUMA a\xc3\xb1" "ade la referencia para juzgar la suma de o\xc3\xad" "do." };
+    "y la polaridad, y la etapa de fase (FASE) donde un altavoz o un micr\xc3\xb3" "fono gira la fase "
+    "con la frecuencia; deshacer devuelve lo que hab\xc3\xad" "a antes.\n\n"
+    "El retardo tambi\xc3\xa9n se ajusta a mano, en muestras, milisegundos o cent\xc3\xadmetros, "
+    "y la frecuencia de la etapa de fase en hercios. El medidor de correlaci\xc3\xb3n y la ganancia "
+    "de la suma comparan la pista corregida con la original, A/B hace sonar la original y SUMA "
+    "a\xc3\xb1" "ade la referencia para juzgar la suma de o\xc3\xad" "do." };
 } // namespace texts

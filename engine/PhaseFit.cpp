@@ -42,6 +42,11 @@ namespace
             weights[j] = bandWeight ((double) j * sampleRate / transformSize, edges, sampleRate);
     }
 
+    bool isAtRangeEnd (const PhaseSetting& setting) noexcept
+    {
+        return setting.frequency <= lowestFrequency * 1.001 || setting.frequency >= highestFrequency / 1.001;
+    }
+
     /** The band's energy of track and reference apart: what their sum keeps when uncorrelated. */
     double separateEnergy (const AccumulatedSpectra& spectra, const std::vector<double>& weights) noexcept
     {
@@ -88,20 +93,22 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     // delay and polarity alone where it does not (a narrow turn that the first order cannot follow).
     const HalfFits alone { bestFor (evenFrames, bandWeights, {}), bestFor (oddFrames, bandWeights, {}) };
     const auto firstOrder = searchHalves (1);
+    const auto secondOrder = searchHalves (2);
     const bool firstHelps = heldOutGainDb (firstOrder, alone) >= leastGainDb;
-    const bool secondHelps = heldOutGainDb (searchHalves (2), firstHelps ? firstOrder : alone) >= leastGainDb;
+    const bool secondHelps = heldOutGainDb (secondOrder, firstHelps ? firstOrder : alone) >= leastGainDb;
 
     if (! firstHelps && ! secondHelps)
         return plain;
 
-    const int order = secondHelps ? 2 : 1;
-    const auto chosen = search (whole, order);
+    const auto& halves = secondHelps ? secondOrder : firstOrder;
+    const auto chosen = search (whole, secondHelps ? 2 : 1);
 
     Candidate plainCandidate;
     plainCandidate.lag = plain.delaySamples;
     plainCandidate.sign = plain.inverted ? -1.0 : 1.0;
 
-    const bool atRangeEnd = chosen.setting.frequency <= lowestFrequency * 1.001 || chosen.setting.frequency >= highestFrequency / 1.001;
+    // A half whose best stage sits at the range's end is not described by the stage either.
+    const bool atRangeEnd = isAtRangeEnd (chosen.setting) || isAtRangeEnd (halves.even.setting) || isAtRangeEnd (halves.odd.setting);
 
     if (chosen.atEdge || atRangeEnd || energyOf (whole, fullWeights, chosen) < energyOf (whole, fullWeights, plainCandidate))
         return plain;

@@ -19,12 +19,12 @@ namespace zela
 
     The stage is only offered where it truly helps:
     - fitted on either half of the capture (the even and the odd frames) and scored on the other,
-      it must gain at least 0.2 dB over the best delay and polarity alone, both ways (the second
+      it must gain at least 0.15 dB over the best delay and polarity alone, both ways (the second
       order as much again over the first, where the first helps);
     - the delay fitted with it must not sit at the edge of the +/-10 ms window, where the
       all-pass's group delay could stand in for a delay out of range;
     - its frequency must not sit at the end of its range (20 or 2000 Hz), where the best stage may
-      lie outside what it can offer;
+      lie outside what it can offer, neither in the whole capture's fit nor in either half's;
     - over the whole band (30 Hz up), the sum must keep at least as much as with ALIGN's delay and
       polarity alone.
     Otherwise the result is ALIGN's own, with the stage off.
@@ -42,7 +42,7 @@ public:
                      const AccumulatedSpectra& oddFrames, int band) noexcept;
 
     /** Gain a fitted stage must show on the half it was not fitted on, in dB. */
-    static constexpr double leastGainDb = 0.2;
+    static constexpr double leastGainDb = 0.15;
 
 private:
     using Complex = std::complex<double>;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 namespace
 {
@@ -108,6 +109,78 @@ TEST (PhaseFit, IsRefusedAtTheEndOfItsRange)
     EXPECT_FALSE (withPhase.phase.on) << withPhase.phase.frequency;
     EXPECT_EQ (withPhase.delaySamples, plain.delaySamples);
     EXPECT_EQ (withPhase.quality, plain.quality);
+}
+
+// A bass amplifier's cabinet: its low cut turns the lows' phase, and the microphone's low-pass and
+// an early reflection turn the rest. The bins then disagree on the lag, so ALIGN alone offers
+// nothing; with the stage fitted to the low cut they agree, and the delay is offered with it.
+struct Cabinet
+{
+    double lowCutHz, highCutHz, echoGain, noiseRms;
+};
+
+class PhaseFitOfACabinet : public ::testing::TestWithParam<Cabinet> {};
+
+std::complex<double> butterworth (std::complex<double> s)
+{
+    return 1.0 / (s * s + std::sqrt (2.0) * s + 1.0);
+}
+
+TEST_P (PhaseFitOfACabinet, OffersTheDelayThatAloneHasNoClearMatch)
+{
+    const auto& c = GetParam();
+    const double sampleRate = 48000.0, delay = 37.0, echoDelay = 96.0;
+    const auto cabinet = [&] (double hz)
+    {
+        const double omega = 2.0 * std::acos (-1.0) * hz / sampleRate;
+        return butterworth ({ 0.0, -c.lowCutHz / hz }) * butterworth ({ 0.0, hz / c.highCutHz }) * (1.0 + std::polar (c.echoGain, -omega * echoDelay));
+    };
+
+    NoiseSpec spec { sampleRate, (int) (sampleRate * 3.0), 30.0, 0.45 * sampleRate, 7, 0.1, 400.0 };
+    const auto track = bandNoise (spec);
+    auto reference = bandNoise (spec, delay, cabinet);
+    spec.seed = 99;
+    spec.rms = c.noiseRms;
+    zela::testing::mixInto (reference, bandNoise (spec));
+
+    AlignmentEstimator estimator;
+    estimator.prepare (sampleRate);
+    estimator.reset (0);
+    estimator.push (track.data(), reference.data(), (int) track.size());
+    ASSERT_EQ (estimator.estimate().quality, 0);
+
+    // The stage stands for the low cut; the low-pass adds its group delay, sqrt 2 / (2 pi fc).
+    const auto result = estimator.estimateWithPhase();
+    const double lowPassDelay = std::sqrt (2.0) / (2.0 * std::acos (-1.0) * c.highCutHz) * sampleRate;
+    ASSERT_GT (result.quality, 0);
+    ASSERT_TRUE (result.phase.on);
+    EXPECT_EQ (result.phase.order, 1);
+    EXPECT_NEAR (std::log (result.phase.frequency / c.lowCutHz), 0.0, 0.4) << result.phase.frequency;
+    EXPECT_NEAR (result.delaySamples, delay + lowPassDelay, 1.5);
+    EXPECT_TRUE (result.inverted);   // the cut's +180 degrees at DC against the stage's -180 at the top
+}
+
+INSTANTIATE_TEST_SUITE_P (Cabinets, PhaseFitOfACabinet, ::testing::Values (
+    Cabinet { 90.0, 2500.0, 0.0, 0.01 },
+    Cabinet { 60.0, 5000.0, 0.0, 0.01 },
+    Cabinet { 120.0, 2500.0, 0.3, 0.03 }));
+
+// Two unrelated signals with a bass's spectrum: the stage does not make them a match.
+TEST (PhaseFit, FindsNoMatchBetweenUnrelatedSignals)
+{
+    NoiseSpec spec { 48000.0, 48000 * 3, 30.0, 21600.0, 7, 0.1, 150.0 };
+    const auto track = bandNoise (spec);
+    spec.seed = 8;
+    const auto reference = bandNoise (spec);
+
+    AlignmentEstimator estimator;
+    estimator.prepare (spec.sampleRate);
+    estimator.reset (0);
+    estimator.push (track.data(), reference.data(), (int) track.size());
+    const auto result = estimator.estimateWithPhase();
+
+    EXPECT_EQ (result.quality, 0);
+    EXPECT_FALSE (result.phase.on);
 }
 
 } // namespace

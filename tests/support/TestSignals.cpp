@@ -11,7 +11,7 @@
 namespace zela::testing
 {
 
-std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples)
+std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples, const FrequencyResponse& response)
 {
     int order = 1;
 
@@ -34,7 +34,8 @@ std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples)
         if (frequency < spec.lowHz || frequency > spec.highHz)
             continue;
 
-        spectrum[(size_t) k] = value * rollOff * std::polar (1.0, -2.0 * pi * k * delaySamples / size);
+        spectrum[(size_t) k] = value * rollOff * std::polar (1.0, -2.0 * pi * k * delaySamples / size)
+                             * (response ? response (frequency) : 1.0);
         spectrum[(size_t) (size - k)] = std::conj (spectrum[(size_t) k]);
     }
 

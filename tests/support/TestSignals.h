@@ -2,6 +2,8 @@
 
 #include "PhaseSetting.h"
 
+#include <complex>
+#include <functional>
 #include <vector>
 
 namespace zela::testing
@@ -19,12 +21,17 @@ struct NoiseSpec
     double rollOffHz = 0.0;   ///< when above 0, a second-order low-pass slope from here up
 };
 
+/** A filter's complex gain at a frequency in Hz. */
+using FrequencyResponse = std::function<std::complex<double> (double hz)>;
+
 /**
     Noise with a flat spectrum between lowHz and highHz (or one falling 12 dB per octave above rollOffHz), delayed by delaySamples (fractional and
     negative delays allowed). The delay is applied as a phase shift of the whole signal's spectrum, so
     a delayed copy is exact: noise (spec, d)[n] == noise (spec, 0)[n - d] for band-limited signals.
+    A response, when given, filters the noise the same way (circularly, over the whole signal) before
+    it is scaled to spec.rms.
 */
-std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples = 0.0);
+std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples = 0.0, const FrequencyResponse& response = {});
 
 /** Adds b to a, sample by sample, scaled by gain. */
 void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain = 1.0f);
