@@ -136,7 +136,8 @@ TEST_P (PhaseTurningPath, ReportsASigmaThatCoversTheError)
 
 // A source falling from 0.5 to 2 kHz up under white room noise: its coherence, and so its weights,
 // fall with frequency, while every bin counts alike in the answer. With the noise-only sigma these
-// were 5, 7 and 5 sigma off.
+// were 5, 7 and 5 sigma off. The last two are graded no clear match; their sigma is reported all
+// the same (zela-align --json prints it).
 INSTANTIATE_TEST_SUITE_P (
     Paths, PhaseTurningPath,
     ::testing::Values (Path { "EchoFiveSamplesLate", 84.2, 5.0, 0.5f, {}, 0.0, 0.1, 1000.0 },
