@@ -21,7 +21,7 @@ struct AlignResult
     bool inverted = false;      ///< the track must be polarity-inverted
     int quality = 0;            ///< 0 no clear match, 1 usable, 2 clear
     double confidence = 0.0;    ///< peak-to-side-lobe ratio, 100 when there is no side lobe
-    double sigmaSamples = 0.0;  ///< expected standard error of the delay (Cramer-Rao, from the bins' coherence)
+    double sigmaSamples = 0.0;  ///< expected standard error of the delay: noise, and the bins' own lags' spread
     PhaseSetting phase;         ///< the phase stage that goes with the delay; off when it does not truly help
 };
 

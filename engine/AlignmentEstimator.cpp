@@ -81,6 +81,19 @@ namespace
 
         return e.confidence >= 1.8 && e.significance >= std::min (usableSignificance, reachable) ? 1 : 0;
     }
+
+    // The noise's share of the bins' lag spread is itself estimated, from coherences measured over
+    // few frames (which a delay offsets so that they share only part of their samples): it is
+    // trusted to within a tenth. And a sum of N bins' squares strays by sqrt (2 / N) of itself: the
+    // spread counts only beyond three times that.
+    constexpr double noiseModelTolerance = 1.1;
+
+    /** The bins' lag spread, squared, that noise alone may give. */
+    double explainedByNoise (const CoherenceWeights& weights) noexcept
+    {
+        const double effectiveBins = weights.sum * weights.sum / weights.sumOfSquares;
+        return std::pow (noiseModelTolerance * weights.lagNoiseSamples, 2.0) * (1.0 + 3.0 * std::sqrt (2.0 / effectiveBins));
+    }
 }
 
 AlignmentEstimator::AlignmentEstimator()
@@ -261,15 +274,16 @@ AlignResult AlignmentEstimator::estimate() noexcept
     result.delaySamples = refineLag (weighted.coherence, transformSize, gridLag, transformSize);
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
-    result.sigmaSamples = standardError (weights.sigmaSamples, gridLag, result.delaySamples);
+    const double pinned = standardError (weights.sigmaSamples, gridLag, result.delaySamples);   // what the grade asks of it
+    result.sigmaSamples = reportedError (pinned, weights, result.delaySamples);
 
     Evidence evidence;
     evidence.atEdge = std::abs (peak.index) >= halfWidth - interpolation;
     evidence.confidence = result.confidence;
     evidence.significance = peakValue / spread;
     evidence.perfect = 2.0 * weights.sum / spread;
-    evidence.errorInPeriods = result.sigmaSamples * bandEdgesFor (band, sampleRate).high / sampleRate;
-    evidence.errorSeconds = result.sigmaSamples / sampleRate;
+    evidence.errorInPeriods = pinned * bandEdgesFor (band, sampleRate).high / sampleRate;
+    evidence.errorSeconds = pinned / sampleRate;
     evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
     result.quality = grade (evidence);
 
@@ -316,6 +330,16 @@ double AlignmentEstimator::standardError (double bound, double gridLag, double l
     const double noise = std::max (bound, lagSpread (weighted.coherence, transformSize, lag));
     const double weighting = lag - refineLag (weighted.likelihood, transformSize, gridLag, transformSize);
     return std::sqrt (noise * noise + weighting * weighting);
+}
+
+double AlignmentEstimator::reportedError (double pinned, const CoherenceWeights& weights, double lag) const noexcept
+{
+    // The grade's figure sees noise and how far two of the weightings pull apart. Where a filter,
+    // a cabinet or an echo turns the phase across the band, another weighting of the same bins (or
+    // one that also counts bins heard too faintly to trust) moves the peak by about as much as the
+    // bins' own lags spread beyond what their noise explains.
+    const double spread = binLagSpread (weighted.coherence, transformSize, lag);
+    return std::sqrt (pinned * pinned + std::max (0.0, spread * spread - explainedByNoise (weights)));
 }
 
 int AlignmentEstimator::searchHalfWidth() const noexcept

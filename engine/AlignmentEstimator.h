@@ -87,6 +87,7 @@ private:
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
+    double reportedError (double pinned, const CoherenceWeights& weights, double lag) const noexcept;
     double agreementThrough (const AlignResult& result) noexcept;
     int searchHalfWidth() const noexcept;
 

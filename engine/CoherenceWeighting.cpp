@@ -24,6 +24,11 @@ namespace
     constexpr int leakageReach = 32;
     constexpr double powerFloor = 1e-10;
 
+    // Neighbouring frames overlap by half: the product of their Hann windows sums to a sixth of a
+    // window's squares, so their spectra are not quite independent, and the variance of the
+    // accumulated phase is 1 + 2 (1/6)^2 times what as many independent frames would give (Welch).
+    constexpr double overlapVarianceShare = 1.0 + 2.0 / 36.0;
+
     /** The Hann window's side-lobe power d bins away, averaged over a bin: 0.5 / (pi d (d^2 - 1))^2. */
     std::array<double, leakageReach + 1> hannLeakage() noexcept
     {
@@ -98,7 +103,7 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
     const double quietest = loudest * powerFloor * powerFloor;
     const auto leakage = hannLeakage();
     CoherenceWeights totals;
-    double spread = 0.0, curvature = 0.0;
+    double spread = 0.0, curvature = 0.0, phaseNoise = 0.0;
 
     for (int j = 1; j < transformSize / 2; ++j)
     {
@@ -130,9 +135,11 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
         ++totals.trustedBins;
         spread += gentle * gentle * omega * omega / (2.0 * frames * information);
         curvature += gentle * omega * omega;
+        phaseNoise += gentle * overlapVarianceShare / (2.0 * frames * information);   // the phase's variance
     }
 
     totals.sigmaSamples = curvature > 0.0 ? std::sqrt (spread) / curvature : 0.0;
+    totals.lagNoiseSamples = curvature > 0.0 ? std::sqrt (phaseNoise / curvature) : 0.0;
     return totals;
 }
 

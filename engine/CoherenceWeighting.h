@@ -15,6 +15,7 @@ struct CoherenceWeights
     double sum = 0.0;            ///< sum |a_j|: the correlation's peak if every phase agreed
     double sumOfSquares = 0.0;   ///< sum |a_j|^2: the spread of the correlation if the phases were random
     double sigmaSamples = 0.0;   ///< expected standard error of the peak's lag, in samples (0: no trusted bin)
+    double lagNoiseSamples = 0.0;   ///< how far noise alone spreads the bins' own lags (see binLagSpread), in samples
     int trustedBins = 0;
 };
 
@@ -40,7 +41,8 @@ struct WeightedSpectra
     nearly alike and the answer does not lean toward the loudest band where filters or echoes turn
     the phase. The likelihood and flat weights lean the other ways: toward the most coherent bins,
     and toward none; how far apart their lags lie tells how ambiguous the delay is. The standard
-    error follows from the coherences for the coherence weights (the Cramer-Rao form).
+    error follows from the coherences for the coherence weights (the Cramer-Rao form); so does the
+    spread of the bins' own lags that their noise alone would cause.
 */
 CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
                                      int transformSize, WeightedSpectra& weighted) noexcept;

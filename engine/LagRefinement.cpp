@@ -37,6 +37,20 @@ namespace
         return d;
     }
 
+    /** Calls visit (term, omega) for every bin turned back by the lag, with the sign of the
+        correlation there taken out: each term's argument is the phase that bin has left. */
+    template <typename Visit>
+    void visitResiduals (const std::vector<std::complex<double>>& a, int transformSize, double lag, Visit&& visit) noexcept
+    {
+        const double step = 2.0 * pi / transformSize;
+        const auto turn = std::polar (1.0, step * lag);
+        const double sign = derivativesAt (a, transformSize, lag).value < 0.0 ? -1.0 : 1.0;
+        std::complex<double> rotation = 1.0;
+
+        for (size_t j = 0; j < a.size(); ++j, rotation *= turn)
+            visit (sign * a[j] * rotation, step * (double) j);
+    }
+
     /** The derivatives of r / overlap, from those of r and of the overlap. */
     Derivatives withoutOverlap (Derivatives r, FrameOverlap o) noexcept
     {
@@ -72,21 +86,34 @@ double refineLag (const std::vector<std::complex<double>>& weightedSpectrum, int
 
 double lagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept
 {
-    const double step = 2.0 * pi / transformSize;
-    const auto turn = std::polar (1.0, step * lag);
-    const double sign = derivativesAt (weightedSpectrum, transformSize, lag).value < 0.0 ? -1.0 : 1.0;
-    std::complex<double> rotation = 1.0;
     double spread = 0.0, curvature = 0.0;
 
-    for (size_t j = 0; j < weightedSpectrum.size(); ++j, rotation *= turn)
+    visitResiduals (weightedSpectrum, transformSize, lag, [&] (std::complex<double> term, double omega)
     {
-        const auto term = sign * weightedSpectrum[j] * rotation;   // phase left after the lag: its argument
-        const double omegaSquared = std::pow (step * (double) j, 2.0);
+        const double omegaSquared = std::pow (omega, 2.0);
         spread += omegaSquared * term.imag() * term.imag();
         curvature += omegaSquared * term.real();
-    }
+    });
 
     return curvature > 0.0 ? std::sqrt (spread) / curvature : 0.0;
+}
+
+double binLagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept
+{
+    double spread = 0.0, curvature = 0.0;
+
+    visitResiduals (weightedSpectrum, transformSize, lag, [&] (std::complex<double> term, double omega)
+    {
+        const double magnitude = std::abs (term);
+
+        if (magnitude > 0.0)
+        {
+            spread += term.imag() * term.imag() / magnitude;   // |a| sin^2 of the phase left
+            curvature += magnitude * omega * omega;
+        }
+    });
+
+    return curvature > 0.0 ? std::sqrt (spread / curvature) : 0.0;
 }
 
 double phaseAgreement (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept

@@ -27,6 +27,15 @@ double refineLag (const std::vector<std::complex<double>>& weightedSpectrum, int
 double lagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept;
 
 /**
+    How far the lags that the bins point to one by one spread around a lag: the standard deviation
+    of res / omega (the lag at which a bin's phase alone would agree) over the bins, each counted
+    as much as it pins the refined lag, |a| omega^2. Unlike lagSpread() it does not shrink as the
+    bins grow in number: it is the scale by which a different weighting of the same bins moves the
+    peak. Noise in the phases spreads them too (see CoherenceWeights::lagNoiseSamples).
+*/
+double binLagSpread (const std::vector<std::complex<double>>& weightedSpectrum, int transformSize, double lag) noexcept;
+
+/**
     How far the bins agree on a lag: r(lag) / sum |a_j|, 1 when every bin's phase points to it, near
     0 for random phases, negative when they point to the opposite polarity.
 */

@@ -41,6 +41,29 @@ TEST (LagRefinement, StaysPutWhereThereIsNoPeak)
     EXPECT_NEAR (std::abs (zela::refineLag (a, 4096, 20.48 - 0.3) - 20.48), 0.0, 1e-6);
 }
 
+TEST (LagRefinement, BinLagSpreadIsTheScaleOfThePhaseTurnWhateverTheNumberOfBins)
+{
+    // A first-order all-pass's turn (at a tenth of the sampling frequency) on a delay, sampled
+    // with twice as many bins across the same frequencies: the bins' lags spread alike, while the
+    // noise-like spread of lagSpread() falls by about the square root of two.
+    const auto turned = [] (int transformSize)
+    {
+        auto a = delayed (25.0, transformSize, transformSize / 400, transformSize * 9 / 20);
+
+        for (size_t j = 0; j < a.size(); ++j)
+            a[j] *= std::polar (1.0, -2.0 * std::atan (10.0 * (double) j / transformSize));
+
+        return a;
+    };
+    const auto coarse = turned (4096), fine = turned (8192);
+    const double coarseLag = zela::refineLag (coarse, 4096, 25.0), fineLag = zela::refineLag (fine, 8192, 25.0);
+
+    EXPECT_NEAR (zela::binLagSpread (fine, 8192, fineLag) / zela::binLagSpread (coarse, 4096, coarseLag), 1.0, 0.01);
+    EXPECT_NEAR (zela::lagSpread (coarse, 4096, coarseLag) / zela::lagSpread (fine, 8192, fineLag), std::sqrt (2.0), 0.05);
+    EXPECT_GT (zela::binLagSpread (coarse, 4096, coarseLag), 0.1);
+    EXPECT_NEAR (zela::binLagSpread (delayed (25.0, 4096, 10, 1800), 4096, 25.0), 0.0, 1e-9);   // every bin agrees
+}
+
 TEST (LagRefinement, PhaseAgreementIsOneAtADelaysLagAndFallsWhereThePhaseTurns)
 {
     const auto a = delayed (37.3, 4096, 10, 800), inverted = delayed (37.3, 4096, 10, 800, -1.0);

@@ -47,6 +47,7 @@ Judgement judge (const EvaluationPair& pair, const AlignResult& result, double a
     j.errorMs = std::abs (j.errorSamples) * 1000.0 / pair.spec.sampleRate;
     j.polarityRight = result.inverted == pair.truth.inverted;
     j.sigmaSamples = result.sigmaSamples;
+    j.sigmaUs = result.sigmaSamples * 1e6 / pair.spec.sampleRate;
 
     if (pair.spec.category == Category::noise && acceptedSeconds > 0.0)
         j.boundSamples = noiseBoundSamples (pair.spec, acceptedSeconds);
@@ -67,7 +68,7 @@ CategoryFigures Scoreboard::figures (Category category, const std::string& estim
     if (found == judgements.end())
         return f;
 
-    std::vector<double> errors;
+    std::vector<double> errors, sigmas;
     double squaredError = 0.0, squaredBound = 0.0;
 
     for (const auto& j : found->second)
@@ -85,6 +86,7 @@ CategoryFigures Scoreboard::figures (Category category, const std::string& estim
             continue;
 
         errors.push_back (j.errorMs);
+        sigmas.push_back (j.sigmaUs);
         f.within += j.errorMs <= withinMs && j.polarityRight ? 1 : 0;
         f.confidentlyWrong += j.errorMs > wrongMs || ! j.polarityRight ? 1 : 0;
         f.beyondThreeSigma += std::abs (j.errorSamples) > 3.0 * j.sigmaSamples ? 1 : 0;
@@ -94,6 +96,7 @@ CategoryFigures Scoreboard::figures (Category category, const std::string& estim
 
     f.medianMs = percentile (errors, 0.5);
     f.p90Ms = percentile (errors, 0.9);
+    f.medianSigmaUs = percentile (sigmas, 0.5);
     f.rmsOverBound = squaredBound > 0.0 ? std::sqrt (squaredError / squaredBound) : 0.0;
     return f;
 }
@@ -103,8 +106,8 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
     const auto& a = estimators.front();
     const auto& b = estimators.back();
     std::string out = "| category | pairs (clear) | clear found % | median error ms | 90th pct error ms | found within 0.05 ms % "
-                      "| confidently wrong | false positives | beyond 3 sigma % (new) | RMS error / CRB sd (new) |\n"
-                      "|---|---|---|---|---|---|---|---|---|---|\n";
+                      "| confidently wrong | false positives | beyond 3 sigma % (new) | median sigma us (new) | RMS error / CRB sd (new) |\n"
+                      "|---|---|---|---|---|---|---|---|---|---|---|\n";
 
     for (int c = 0; c <= (int) Category::unrelated; ++c)
     {
@@ -125,6 +128,7 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
              + (negatives ? "" : cell (fa.confidentlyWrong, fb.confidentlyWrong, "%.0f / %.0f")) + " | "
              + (negatives ? cell (fa.found, fb.found, "%.0f / %.0f") : "") + " | "
              + (negatives ? "" : cell (share (fb.beyondThreeSigma, fb.found), 0.0, "%.1f")) + " | "
+             + (negatives ? "" : cell (fb.medianSigmaUs, 0.0, "%.2f")) + " | "
              + (fb.rmsOverBound > 0.0 ? cell (fb.rmsOverBound, 0.0, "%.2f") : "") + " |\n";
     }
 

@@ -19,6 +19,7 @@ struct Judgement
     double errorSamples = 0.0;   ///< signed
     bool polarityRight = true;
     double sigmaSamples = 0.0;
+    double sigmaUs = 0.0;        ///< the same in microseconds
     double boundSamples = 0.0;   ///< Cramer-Rao standard deviation, for broadband noise pairs only
 };
 
@@ -28,7 +29,7 @@ Judgement judge (const EvaluationPair& pair, const AlignResult& result, double a
 struct CategoryFigures
 {
     int pairs = 0, clear = 0, clearFound = 0, found = 0, within = 0, confidentlyWrong = 0, beyondThreeSigma = 0;
-    double medianMs = 0.0, p90Ms = 0.0, rmsOverBound = 0.0;
+    double medianMs = 0.0, p90Ms = 0.0, rmsOverBound = 0.0, medianSigmaUs = 0.0;
 };
 
 /** Collects judgements per category and estimator and prints them side by side. */
