@@ -183,16 +183,6 @@ protected:
         return image;
     }
 
-    static bool contains (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-    {
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (near (image.getPixelAt (x, y), colour))
-                    return true;
-
-        return false;
-    }
-
     // The smallest rectangle holding every pixel that differs between two pictures of one size.
     static juce::Rectangle<int> changedArea (const juce::Image& before, const juce::Image& after)
     {
@@ -239,7 +229,7 @@ TEST_F (PanelPainting, NumberTurnsToLabelColourWhileOriginalPlays)
 TEST_F (PanelPainting, PolarityDotLightsInAccentWhenInverted)
 {
     standin::StandInBitmap bitmap (200, 60, 200);
-    const auto lit = [&] { return contains (pictureOf (bitmap), buttonArea, currentPalette.acento); };
+    const auto lit = [&] { return containsColour (pictureOf (bitmap), buttonArea, currentPalette.acento); };
 
     ASSERT_EQ (paint (bitmap), 1);
     EXPECT_FALSE (lit());
