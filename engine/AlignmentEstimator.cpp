@@ -234,11 +234,9 @@ void AlignmentEstimator::decideAfterFrame() noexcept
     if (acceptedSeconds() < secondsToGather || frames - framesAtLastCheck < checkFrames)
         return;
 
-    // A delay that only the phase stage makes usable decides too (the fit costs a few tens of
-    // milliseconds, and runs only for those).
     framesAtLastCheck = frames;
     const auto result = estimate();
-    decided = result.quality > 0 || (qualityIfThePhaseTurns > 0 && estimateWithPhase().quality > 0);
+    decided = result.found && result.quality > 0;
 }
 
 void AlignmentEstimator::windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept
