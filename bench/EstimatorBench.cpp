@@ -33,12 +33,13 @@ void transformForward (benchmark::State& state)
 
 BENCHMARK (transformForward)->Arg (12)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
 
-/** Prepared estimator plus a few seconds of delayed noise at a sample rate. */
+/** Prepared estimator plus a few seconds of delayed noise at a sample rate, flat or, with a
+    roll-off frequency, falling 12 dB an octave above it. */
 struct Material
 {
-    explicit Material (double sampleRate)
+    explicit Material (double sampleRate, double rollOffHz = 0.0)
     {
-        const zela::testing::NoiseSpec spec { sampleRate, (int) (sampleRate * 3.0), 30.0, 0.45 * sampleRate, 1, 0.1 };
+        const zela::testing::NoiseSpec spec { sampleRate, (int) (sampleRate * 3.0), 30.0, 0.45 * sampleRate, 1, 0.1, rollOffHz };
         track = zela::testing::bandNoise (spec);
         reference = zela::testing::bandNoise (spec, 37.3);
         estimator.prepare (sampleRate);
@@ -78,10 +79,12 @@ void frameAnalysis (benchmark::State& state)
 
 BENCHMARK (frameAnalysis)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
 
-/** The final estimate from the accumulated audio (the listen stops once it has decided, after two seconds). */
+/** The final estimate from the accumulated audio (the listen stops once it has decided, after two
+    seconds). Second argument 0: flat noise; 1: a kick's spectrum (falling from 60 Hz), nearly all
+    lows, which band all also checks against the lows band. */
 void estimate (benchmark::State& state)
 {
-    Material material ((double) state.range (0));
+    Material material ((double) state.range (0), state.range (1) != 0 ? 60.0 : 0.0);
     material.estimator.reset (0);
     material.estimator.push (material.track.data(), material.reference.data(), (int) material.track.size());
 
@@ -89,7 +92,7 @@ void estimate (benchmark::State& state)
         benchmark::DoNotOptimize (material.estimator.estimate());
 }
 
-BENCHMARK (estimate)->Arg (48000)->Arg (96000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (estimate)->Args ({ 48000, 0 })->Args ({ 48000, 1 })->Args ({ 96000, 0 })->Args ({ 96000, 1 })->Unit (benchmark::kMicrosecond);
 
 /** The final answer of a listen with the phase fit, on a bass-like pair (spectrum falling from
     150 Hz): second argument 0, a pure delay (the fit is refused after the first order's test);

@@ -44,6 +44,14 @@ namespace
     // "right" depends on the weighting, so none is offered.
     constexpr double leastAgreement = 0.6;
 
+    // A track with this share of its power in the lows band is taken to be a source of the lows,
+    // whose delay the lows' own peak must confirm, to within this much. On the evaluation set kick
+    // drums hold 0.91 to 0.997 of their power there, snares and basses at most 0.81 and 0.86; the
+    // lows' peak of a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5 to
+    // 3.6 ms away.
+    constexpr double ownSourceLowsShare = 0.9;
+    constexpr double sameDelaySeconds = 0.25e-3;
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -239,10 +247,27 @@ void AlignmentEstimator::windowInto (const std::vector<float>& frame, std::vecto
 
 AlignResult AlignmentEstimator::estimate() noexcept
 {
+    if (band != (int) AnalysisBand::all || shareOfTrackInTheLows() < ownSourceLowsShare)
+        return estimateIn (band);
+
+    // The track's own source lives in the lows (a kick, a bass). Heard over the whole band, a
+    // source that bleeds into both microphones (a hi-hat, a snare) can take the peak with the
+    // many bins it shares; the lows' own peak must then point to the same delay and polarity.
+    const auto lows = estimateIn ((int) AnalysisBand::lows);
+    auto result = estimateIn (band);
+
+    if (result.quality > 0 && lows.found && ! pointToTheSameDelay (lows, result))
+        result.quality = 0;
+
+    return result;
+}
+
+AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
+{
     if (acceptedSeconds() < minimumSeconds)
         return {};
 
-    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (band, sampleRate), sampleRate, transformSize, weighted);
+    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (analysisBand, sampleRate), sampleRate, transformSize, weighted);
 
     if (weights.trustedBins == 0)
         return {};
@@ -282,7 +307,7 @@ AlignResult AlignmentEstimator::estimate() noexcept
     evidence.confidence = result.confidence;
     evidence.significance = peakValue / spread;
     evidence.perfect = 2.0 * weights.sum / spread;
-    evidence.errorInPeriods = pinned * bandEdgesFor (band, sampleRate).high / sampleRate;
+    evidence.errorInPeriods = pinned * bandEdgesFor (analysisBand, sampleRate).high / sampleRate;
     evidence.errorSeconds = pinned / sampleRate;
     evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
     result.quality = grade (evidence);
@@ -340,6 +365,28 @@ double AlignmentEstimator::reportedError (double pinned, const CoherenceWeights&
     // bins' own lags spread beyond what their noise explains.
     const double spread = binLagSpread (weighted.coherence, transformSize, lag);
     return std::sqrt (pinned * pinned + std::max (0.0, spread * spread - explainedByNoise (weights)));
+}
+
+double AlignmentEstimator::shareOfTrackInTheLows() const noexcept
+{
+    const auto lows = bandEdgesFor ((int) AnalysisBand::lows, sampleRate);
+    const auto all = bandEdgesFor ((int) AnalysisBand::all, sampleRate);
+    double inLows = 0.0, inAll = 0.0;
+
+    for (int j = 1; j < transformSize / 2; ++j)
+    {
+        const double hz = j * sampleRate / transformSize;
+        const double power = spectra.trackPower[(size_t) j];
+        inAll += hz >= all.low && hz <= all.high ? power : 0.0;
+        inLows += hz >= lows.low && hz <= lows.high ? power : 0.0;
+    }
+
+    return inAll > 0.0 ? inLows / inAll : 0.0;
+}
+
+bool AlignmentEstimator::pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept
+{
+    return a.inverted == b.inverted && std::abs (a.delaySamples - b.delaySamples) <= sameDelaySeconds * sampleRate;
 }
 
 int AlignmentEstimator::searchHalfWidth() const noexcept

@@ -61,12 +61,15 @@ public:
         further. */
     double progress() const noexcept;
 
-    /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched. */
+    /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched.
+        With band all, a track that is nearly all lows (a kick, a bass) gets a delay only where the
+        lows band's own peak agrees with it. */
     AlignResult estimate() noexcept;
 
     /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.
         A delay that estimate() does not offer only because the bins disagree on it (the phase
-        turns across the band) is offered with the stage where the fitted stage makes them agree. */
+        turns across the band), or because the lows' own peak lies elsewhere (a cabinet turns the
+        lows), is offered with the stage where the fitted stage makes the bins agree. */
     AlignResult estimateWithPhase() noexcept;
 
     /** The accumulated cross and auto spectra of the accepted frames. */
@@ -86,6 +89,9 @@ private:
     double dominanceOf (double trackEnergy) noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
+    AlignResult estimateIn (int analysisBand) noexcept;
+    double shareOfTrackInTheLows() const noexcept;
+    bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
     double reportedError (double pinned, const CoherenceWeights& weights, double lag) const noexcept;
     double agreementThrough (const AlignResult& result) noexcept;

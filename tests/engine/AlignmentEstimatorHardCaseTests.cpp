@@ -97,4 +97,33 @@ TEST (ExampleKickPair, IsFoundWithHighConfidenceInEveryBand)
     }
 }
 
+// A kick under a hi-hat that both microphones hear, analysed with band all. The hat's many bins
+// agree on its own delay, and it took the peak with high confidence; a track that is nearly all
+// lows now gets a delay only where the lows band's own peak confirms it, with or without the
+// phase stage.
+TEST (KickUnderAHatHeardInBoth, NeverGetsTheHatsDelayWithBandAll)
+{
+    const double kickDelay = 60.0, hatDelay = -45.0;
+    const NoiseSpec kick { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 };
+    const NoiseSpec hat { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.02 };
+
+    auto track = bandNoise (kick);
+    zela::testing::mixInto (track, bandNoise (hat));
+    auto reference = bandNoise (kick, kickDelay);
+    zela::testing::mixInto (reference, bandNoise (hat, hatDelay), 2.0f);
+
+    AlignmentEstimator estimator;
+    estimator.prepare (kick.sampleRate);
+    estimator.reset ((int) AnalysisBand::all);
+    estimator.push (track.data(), reference.data(), (int) track.size());
+
+    for (const auto& result : { estimator.estimate(), estimator.estimateWithPhase() })
+    {
+        if (result.quality > 0)
+        {
+            EXPECT_NEAR (result.delaySamples, kickDelay, 1.0);
+        }
+    }
+}
+
 } // namespace

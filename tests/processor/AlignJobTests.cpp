@@ -36,10 +36,10 @@ namespace
         }
 
         /** One full alignment on the material; expects it to end applied. */
-        void align (const Material& material)
+        void align (const Material& material, double seconds = 4.0)
         {
             processor().startAlign();
-            play (material);
+            play (material, seconds);
             ASSERT_EQ (processor().getAlignState(), AlignState::applied);
         }
 
@@ -164,20 +164,24 @@ TEST_F (AlignJob, UndoRestoresTheValuesBeforeTheLastAlignmentOnce)
 
 // A bass-like pair whose reference is also turned by a 70 Hz all-pass: the alignment sets the
 // phase stage with the delay; undo brings back every value it changed; a later alignment on a
-// pair that needs no stage turns it off.
+// pair that needs no stage turns it off. The bass is nearly all lows, whose own peak the turn
+// moves away from band all's: only the stage makes the delay usable, which the listen offers
+// after its fifteen seconds. (The material runs longer: under the thread checker the analysis
+// thread falls behind and the capture ring drops samples.)
 TEST_F (AlignJob, SetsThePhaseStageWhereItHelpsAndUndoRestoresItAll)
 {
     harness.set ("phaseFreq", 1500.0f);
     harness.set ("phaseOrder", 1.0f);
     harness.set ("phaseQ", 3.0f);
 
-    Material turned (40.0, false);
-    const zela::testing::NoiseSpec bass { rate, (int) rate * 4, 30.0, 20000.0, 5, 0.1, 150.0 };
+    const double seconds = 30.0;
+    Material turned (40.0, false, seconds);
+    const zela::testing::NoiseSpec bass { rate, (int) (rate * seconds), 30.0, 20000.0, 5, 0.1, 150.0 };
     turned.track = zela::testing::bandNoise (bass);
     turned.reference = zela::testing::bandNoise (bass, 40.0);
     zela::testing::turnPhase (turned.reference, { true, 70.0, 1, 0.707 }, rate);
 
-    align (turned);
+    align (turned, seconds);
     EXPECT_EQ (plainValue (processor(), "phase"), 1.0f);
     EXPECT_NEAR (plainValue (processor(), "phaseFreq"), 70.0f, 7.0f);
     EXPECT_EQ (plainValue (processor(), "phaseOrder"), 0.0f);
@@ -189,7 +193,7 @@ TEST_F (AlignJob, SetsThePhaseStageWhereItHelpsAndUndoRestoresItAll)
     for (const auto& [id, value] : before)
         EXPECT_FLOAT_EQ (plainValue (processor(), id), value) << id;
 
-    align (turned);
+    align (turned, seconds);
     align (Material (60.0, false));
     EXPECT_EQ (plainValue (processor(), "phase"), 0.0f);
     EXPECT_FALSE (processor().getLastAlignResult().phase.on);
