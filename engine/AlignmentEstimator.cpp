@@ -52,6 +52,20 @@ namespace
     constexpr double ownSourceLowsShare = 0.9;
     constexpr double sameDelaySeconds = 0.25e-3;
 
+    // The track's own source is the loudest thing in the track, while a source that bleeds into
+    // both microphones (a hi-hat, a snare) is heard louder in the reference and can take the
+    // correlation's strongest peak with the many bins it shares. Weighted also by the square root
+    // of the track's power, the correlation follows the track's own source: where its peak lies
+    // further than the above from the strongest one, the sharp correlation's peak within this
+    // reach of it is taken instead, if the bins that agree with the strongest peak are heard
+    // louder in the reference (against the track) than those that agree with it, by this much.
+    // The last test keeps a filter that delays the lows (a cabinet, an all-pass) from passing for
+    // a second source: its bins keep their level.
+    constexpr double ownSourceLevelExponent = 0.5;
+    constexpr double ownSourceReachSeconds = 0.5e-3;
+    constexpr double agreesWithALag = 0.98;   // cos of the bin's phase from the lag's
+    constexpr double louderInTheReferenceDb = 1.0;
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -272,19 +286,12 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     if (weights.trustedBins == 0)
         return {};
 
-    std::fill (correlation.begin(), correlation.end(), Complex {});
-    const auto size = correlation.size();
-
-    for (size_t j = 1; j < weighted.coherence.size(); ++j)
-    {
-        correlation[j] = weighted.coherence[j];
-        correlation[size - j] = std::conj (weighted.coherence[j]);
-    }
-
-    interpolatingTransform->inverse (correlation.data());
-
     const int halfWidth = searchHalfWidth();
-    const auto peak = findCorrelationPeak (correlation, halfWidth);
+    correlateWith (ownSourceLevelExponent);
+    const auto own = findCorrelationPeak (correlation, halfWidth);
+    correlateWith (0.0);
+    const auto peak = peakOfTheTracksOwnSource (findCorrelationPeak (correlation, halfWidth), own, halfWidth);
+    const auto size = correlation.size();
 
     if (! std::isfinite (peak.magnitude) || peak.magnitude <= 0.0)
         return {};
@@ -318,6 +325,69 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     evidence.errorInPeriods = 0.0;
     qualityIfThePhaseTurns = grade (evidence);
     return result;
+}
+
+void AlignmentEstimator::correlateWith (double trackLevelExponent) noexcept
+{
+    double loudest = 0.0;
+
+    for (size_t j = 1; j < weighted.coherence.size(); ++j)
+        if (weighted.coherence[j] != Complex {})
+            loudest = std::max (loudest, spectra.trackPower[j]);
+
+    std::fill (correlation.begin(), correlation.end(), Complex {});
+    const auto size = correlation.size();
+
+    for (size_t j = 1; j < weighted.coherence.size() && loudest > 0.0; ++j)
+    {
+        const double level = trackLevelExponent > 0.0 ? std::pow (spectra.trackPower[j] / loudest, trackLevelExponent) : 1.0;
+        correlation[j] = weighted.coherence[j] * level;
+        correlation[size - j] = std::conj (correlation[j]);
+    }
+
+    interpolatingTransform->inverse (correlation.data());
+}
+
+CorrelationPeak AlignmentEstimator::peakOfTheTracksOwnSource (const CorrelationPeak& strongest, const CorrelationPeak& own,
+                                                              int halfWidth) const noexcept
+{
+    if (! (own.magnitude > 0.0))
+        return strongest;
+
+    const int reach = (int) std::lround (ownSourceReachSeconds * sampleRate * interpolation);
+    const auto near = findCorrelationPeakNear (correlation, halfWidth, own.index, reach, own.value < 0.0 ? -1.0 : 1.0, strongest.index);
+    const bool elsewhere = std::abs (near.index - strongest.index) > sameDelaySeconds * sampleRate * interpolation;
+
+    if (! (near.magnitude > 0.0 && elsewhere))
+        return strongest;
+
+    const double strongestGain = referenceGainDbAt ((double) strongest.index / interpolation, strongest.value < 0.0);
+    const double nearGain = referenceGainDbAt ((double) near.index / interpolation, near.value < 0.0);
+    return strongestGain - nearGain > louderInTheReferenceDb ? near : strongest;
+}
+
+// The reference's level against the track's (|cross| / track power, in dB), averaged over the
+// trusted bins that agree with a lag.
+double AlignmentEstimator::referenceGainDbAt (double lag, bool inverted) const noexcept
+{
+    double sum = 0.0, weights = 0.0;
+
+    for (size_t j = 1; j < weighted.coherence.size(); ++j)
+    {
+        if (weighted.coherence[j] == Complex {})
+            continue;
+
+        const double omega = 2.0 * pi * (double) j / transformSize;
+        const double agreement = (inverted ? -1.0 : 1.0) * (weighted.coherence[j] * std::polar (1.0, omega * lag)).real() / std::abs (weighted.coherence[j]);
+
+        if (agreement <= agreesWithALag)
+            continue;
+
+        sum += agreement * 20.0 * std::log10 (std::abs (spectra.cross[j]) / spectra.trackPower[j]);
+        weights += agreement;
+    }
+
+    return weights > 0.0 ? sum / weights : 0.0;
 }
 
 AlignResult AlignmentEstimator::estimateWithPhase() noexcept

@@ -22,4 +22,14 @@ struct CorrelationPeak
 */
 CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth) noexcept;
 
+/**
+    The strongest local maximum of one sign (+1 or -1) within reach of a centre lag, for a source
+    other than the one that holds the correlation's strongest peak, at lag `passed`. Its side lobe
+    is the largest |r| outside its own main lobe and outside the lags nearer to `passed` than half
+    the way to it (what lies there belongs to the other source). magnitude is -1 when the window
+    holds no such maximum.
+*/
+CorrelationPeak findCorrelationPeakNear (const std::vector<std::complex<double>>& correlation, int halfWidth,
+                                         int centre, int reach, double sign, int passed) noexcept;
+
 } // namespace zela
