@@ -92,9 +92,11 @@ private:
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
-    void correlateWith (double trackLevelExponent) noexcept;
+    AlignResult resultAt (const CorrelationPeak& peak, const CoherenceWeights& weights, int analysisBand) noexcept;
+    void correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent) noexcept;
     double referenceGainDbAt (double lag, bool inverted) const noexcept;
-    CorrelationPeak peakOfTheTracksOwnSource (const CorrelationPeak& strongest, const CorrelationPeak& own, int halfWidth) const noexcept;
+    CorrelationPeak peakOfTheTracksOwnSource (const CorrelationPeak& strongest, int halfWidth) noexcept;
+    bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
@@ -121,7 +123,7 @@ private:
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
     std::vector<Complex> turned;
     WeightedSpectra weighted;
-    std::vector<Complex> correlation;
+    std::vector<Complex> correlation, ownSourceCorrelation;
 };
 
 } // namespace zela

@@ -85,8 +85,8 @@ CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& co
     return peak;
 }
 
-CorrelationPeak findCorrelationPeakNear (const std::vector<std::complex<double>>& correlation, int halfWidth,
-                                         int centre, int reach, double sign, int passed) noexcept
+CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
+                                           int passed, int apart, int centre, int reach) noexcept
 {
     CorrelationPeak peak;
     const LagReader r (correlation);
@@ -94,17 +94,17 @@ CorrelationPeak findCorrelationPeakNear (const std::vector<std::complex<double>>
 
     for (int m = first; m <= last; ++m)
     {
-        if (sign * r.signedAt (m) > peak.magnitude)
+        const double v = sign * r.signedAt (m);
+        const bool isMaximum = v > sign * r.signedAt (m - 1) && v >= sign * r.signedAt (m + 1);
+
+        if (isMaximum && v > peak.magnitude && std::abs (m - passed) > apart)
         {
-            peak.magnitude = sign * r.signedAt (m);
+            peak.magnitude = v;
             peak.index = m;
         }
     }
 
-    // The window's largest value on a slope that rises beyond it is no peak of its own.
-    const bool rises = sign * r.signedAt (peak.index - 1) > peak.magnitude || sign * r.signedAt (peak.index + 1) > peak.magnitude;
-
-    if (peak.magnitude <= 0.0 || rises)
+    if (peak.magnitude <= 0.0)
         return {};
 
     peak.value = r.signedAt (peak.index);
