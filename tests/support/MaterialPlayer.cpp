@@ -32,6 +32,7 @@ int MaterialPlayer::play (const Material& material, double seconds, float untilP
 
     while (played < total && listening() && processor.getAlignProgress() < untilProgress)
     {
+        waitForTheAnalysisToCatchUp();
         processRange (material, played, std::min (chunk, total - played));
         played += std::min (chunk, total - played);
         pumpMessages (5);
@@ -41,6 +42,18 @@ int MaterialPlayer::play (const Material& material, double seconds, float untilP
         pumpMessages (10);
 
     return played;
+}
+
+void MaterialPlayer::waitForTheAnalysisToCatchUp()
+{
+    auto& processor = *harness.processor;
+    const int oneSecond = (int) processor.getWorkingSampleRate();
+
+    const auto behind = [&] { return processor.getAlignState() == AlignState::listening
+                                     && processor.getAlignBacklog() > oneSecond; };
+
+    for (int i = 0; i < 2000 && behind(); ++i)
+        pumpMessages (5);
 }
 
 void MaterialPlayer::processRange (const Material& material, int start, int count)
