@@ -23,7 +23,8 @@ public:
 
     /** Plays the material from its start, 0.1 s at a time with the message thread running in
         between, until the alignment stops listening, `seconds` have played or the progress
-        reaches `untilProgress`; then, unless stopped by the progress, waits for the result.
+        reaches `untilProgress`; then lets the analysis thread take what was played and, unless
+        stopped by the progress, waits for the result.
         Plays faster than real time, but never more than a second ahead of the analysis thread
         (the capture ring holds four), so no sample is dropped however slowly that thread runs,
         as under the thread checker. Returns the samples played. */
@@ -34,7 +35,9 @@ public:
     void processRange (const Material& material, int start, int count);
 
 private:
-    void waitForTheAnalysisToCatchUp();
+    /** Runs the message thread while the alignment listens and the analysis thread has more than
+        `backlogAllowed` samples still to take (ten seconds at most). */
+    void waitForTheAnalysisToCatchUp (int backlogAllowed);
 
     ProcessorHarness& harness;
     const int hostBlock;
