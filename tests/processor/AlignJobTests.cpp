@@ -166,14 +166,15 @@ TEST_F (AlignJob, UndoRestoresTheValuesBeforeTheLastAlignmentOnce)
 // phase stage with the delay; undo brings back every value it changed; a later alignment on a
 // pair that needs no stage turns it off. The bass is nearly all lows, whose own peak the turn
 // moves away from band all's: only the stage makes the delay usable, which the listen offers
-// after its fifteen seconds.
+// after its fifteen seconds. (The material runs on past them: the capture begins only when the
+// analysis thread wakes, which under load can be some blocks after the first.)
 TEST_F (AlignJob, SetsThePhaseStageWhereItHelpsAndUndoRestoresItAll)
 {
     harness.set ("phaseFreq", 1500.0f);
     harness.set ("phaseOrder", 1.0f);
     harness.set ("phaseQ", 3.0f);
 
-    const double seconds = 16.0;
+    const double seconds = 30.0;
     Material turned (40.0, false, seconds);
     const zela::testing::NoiseSpec bass { rate, (int) (rate * seconds), 30.0, 20000.0, 5, 0.1, 150.0 };
     turned.track = zela::testing::bandNoise (bass);
@@ -203,11 +204,11 @@ TEST_F (AlignJob, NoClearMatchChangesNothingAndKeepsTheOlderUndo)
     align (Material (60.0, false));
 
     // An unrelated reference plays until the alignment gives up after fifteen seconds: no clear
-    // match, nothing touched.
-    Material unrelated (0.0, false, 16.0, 11);
-    unrelated.reference = Material (0.0, false, 16.0, 12).track;
+    // match, nothing touched. (The material runs on past them, as above.)
+    Material unrelated (0.0, false, 30.0, 11);
+    unrelated.reference = Material (0.0, false, 30.0, 12).track;
     processor().startAlign();
-    play (unrelated, 16.0);
+    play (unrelated, 30.0);
 
     EXPECT_EQ (processor().getAlignState(), AlignState::noClearMatch);
     EXPECT_EQ (processor().getLastAlignResult().quality, 0);
