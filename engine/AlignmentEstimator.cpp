@@ -52,6 +52,24 @@ namespace
     constexpr double ownSourceLowsShare = 0.9;
     constexpr double sameDelaySeconds = 0.25e-3;
 
+    // The track's own source is the loudest thing in the track, while a source that bleeds into
+    // both microphones (a hi-hat, a snare) is heard louder in the reference and can take the
+    // correlation's strongest peak with the many bins it shares. Weighted also by the square root
+    // of the track's power, the correlation follows the track's own source: where its peak lies
+    // further than the above from the strongest one, the sharp correlation's peak of the same
+    // polarity within this reach of it is taken instead, if the bins that agree with the strongest
+    // peak are heard louder in the reference (against the track) than those that agree with it,
+    // by this much. The last test keeps a filter that delays the lows (a cabinet, an all-pass)
+    // from passing for a second source: its bins keep their level.
+    constexpr double ownSourceLevelExponent = 0.5;
+    constexpr double ownSourceReachSeconds = 0.5e-3;
+    constexpr double agreesWithALag = 0.98;   // cos of the bin's phase from the lag's
+    constexpr double louderInTheReferenceDb = 1.0;
+
+    // Where the track's level points to no other peak, the next strongest peak is taken if the
+    // strongest one's bins are heard this much louder in the reference than its bins.
+    constexpr double muchLouderInTheReferenceDb = 3.0;
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -129,6 +147,7 @@ void AlignmentEstimator::prepare (double newSampleRate)
     phaseFit.prepare (sampleRate, transformSize);
     weighted.prepare (transformSize);
     correlation.assign (n * interpolation, {});
+    ownSourceCorrelation.assign (n, {});
     turned.assign (n / 2, {});
 
     window.resize (n);
@@ -272,25 +291,28 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     if (weights.trustedBins == 0)
         return {};
 
-    std::fill (correlation.begin(), correlation.end(), Complex {});
-    const auto size = correlation.size();
-
-    for (size_t j = 1; j < weighted.coherence.size(); ++j)
-    {
-        correlation[j] = weighted.coherence[j];
-        correlation[size - j] = std::conj (weighted.coherence[j]);
-    }
-
-    interpolatingTransform->inverse (correlation.data());
-
     const int halfWidth = searchHalfWidth();
-    const auto peak = findCorrelationPeak (correlation, halfWidth);
+    correlateInto (correlation, *interpolatingTransform, 0.0);
+    const auto strongest = findCorrelationPeak (correlation, halfWidth);
 
-    if (! std::isfinite (peak.magnitude) || peak.magnitude <= 0.0)
+    if (! std::isfinite (strongest.magnitude) || strongest.magnitude <= 0.0)
         return {};
 
+    // Only a usable peak is asked whether it is the track's own source's (and only then is the
+    // cost paid: a listen stops at its first usable result).
+    const auto result = resultAt (strongest, weights, analysisBand);
+
+    if (result.quality == 0)
+        return result;
+
+    const auto peak = peakOfTheTracksOwnSource (strongest, halfWidth);
+    return peak.index == strongest.index ? result : resultAt (peak, weights, analysisBand);
+}
+
+AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, const CoherenceWeights& weights, int analysisBand) noexcept
+{
     // The inverse transform scales by 1 / (4N); the continuous correlation does not.
-    const double peakValue = peak.magnitude * (double) size;
+    const double peakValue = peak.magnitude * (double) correlation.size();
     const double spread = std::sqrt (2.0 * weights.sumOfSquares);   // r sums both halves of the spectrum
 
     AlignResult result;
@@ -303,7 +325,7 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     result.sigmaSamples = reportedError (pinned, weights, result.delaySamples);
 
     Evidence evidence;
-    evidence.atEdge = std::abs (peak.index) >= halfWidth - interpolation;
+    evidence.atEdge = std::abs (peak.index) >= searchHalfWidth() - interpolation;
     evidence.confidence = result.confidence;
     evidence.significance = peakValue / spread;
     evidence.perfect = 2.0 * weights.sum / spread;
@@ -318,6 +340,81 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     evidence.errorInPeriods = 0.0;
     qualityIfThePhaseTurns = grade (evidence);
     return result;
+}
+
+void AlignmentEstimator::correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent) noexcept
+{
+    double loudest = 0.0;
+
+    for (size_t j = 1; j < weighted.coherence.size(); ++j)
+        if (weighted.coherence[j] != Complex {})
+            loudest = std::max (loudest, spectra.trackPower[j]);
+
+    std::fill (buffer.begin(), buffer.end(), Complex {});
+    const auto size = buffer.size();
+
+    for (size_t j = 1; j < weighted.coherence.size() && loudest > 0.0; ++j)
+    {
+        const double level = trackLevelExponent > 0.0 ? std::pow (spectra.trackPower[j] / loudest, trackLevelExponent) : 1.0;
+        buffer[j] = weighted.coherence[j] * level;
+        buffer[size - j] = std::conj (buffer[j]);
+    }
+
+    transform.inverse (buffer.data());
+}
+
+CorrelationPeak AlignmentEstimator::peakOfTheTracksOwnSource (const CorrelationPeak& strongest, int halfWidth) noexcept
+{
+    // Where the track's level points to, on the plain grid: the reach below covers its step.
+    correlateInto (ownSourceCorrelation, *forwardTransform, ownSourceLevelExponent);
+    const auto own = findCorrelationPeak (ownSourceCorrelation, halfWidth / interpolation);
+
+    const double sign = strongest.value < 0.0 ? -1.0 : 1.0;
+    const int apart = (int) std::lround (sameDelaySeconds * sampleRate * interpolation);
+
+    // Both sources reach the same two microphones: another source's peak has the same polarity
+    // (where a lobe of the other polarity stands out, a filter turns the phase).
+    if ((own.value < 0.0) == (sign < 0.0))
+    {
+        const int reach = (int) std::lround (ownSourceReachSeconds * sampleRate * interpolation);
+        const auto near = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, -1, own.index * interpolation, reach);
+
+        if (near.magnitude > 0.0 && std::abs (near.index - strongest.index) > apart)
+            return isHeardLouderInTheReference (strongest, near, louderInTheReferenceDb) ? near : strongest;
+    }
+
+    const auto next = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, apart, 0, halfWidth);
+    return next.magnitude > 0.0 && isHeardLouderInTheReference (strongest, next, muchLouderInTheReferenceDb) ? next : strongest;
+}
+
+bool AlignmentEstimator::isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept
+{
+    const double aGain = referenceGainDbAt ((double) a.index / interpolation, a.value < 0.0);
+    const double bGain = referenceGainDbAt ((double) b.index / interpolation, b.value < 0.0);
+    return aGain - bGain > byDb;
+}
+
+// The reference's level against the track's (|cross| / track power, in dB), averaged over the
+// trusted bins whose phase lies within about 11 degrees of a lag's.
+double AlignmentEstimator::referenceGainDbAt (double lag, bool inverted) const noexcept
+{
+    const auto turn = std::polar (1.0, 2.0 * pi * lag / transformSize);
+    Complex rotation = 1.0;
+    double sum = 0.0;
+    int count = 0;
+
+    for (size_t j = 0; j < weighted.coherence.size(); ++j, rotation *= turn)
+    {
+        const auto& a = weighted.coherence[j];
+
+        if (a == Complex {} || (inverted ? -1.0 : 1.0) * (a * rotation).real() <= agreesWithALag * std::abs (a))
+            continue;
+
+        sum += 20.0 * std::log10 (std::abs (spectra.cross[j]) / spectra.trackPower[j]);
+        ++count;
+    }
+
+    return count > 0 ? sum / count : 0.0;
 }
 
 AlignResult AlignmentEstimator::estimateWithPhase() noexcept

@@ -3,6 +3,7 @@
 #include "AccumulatedSpectra.h"
 #include "AlignResult.h"
 #include "CoherenceWeighting.h"
+#include "CorrelationPeak.h"
 #include "PhaseFit.h"
 #include "RadixTwoFft.h"
 
@@ -21,7 +22,8 @@ namespace zela
     RMS adds its cross and auto spectra to running sums. estimate() weights every bin of the cross
     spectrum by the analysis band and by its coherence (so that bins that carry no common signal
     stop voting), reads the strongest peak of the four-times interpolated correlation within
-    +/-10 ms, refines it on the continuous correlation, and grades it.
+    +/-10 ms (or the peak of the track's own source, where a source heard in both signals holds
+    the strongest one), refines it on the continuous correlation, and grades it.
 
     The estimator also decides when it has heard enough, frame by frame, so that the answer never
     depends on how the audio was cut into blocks: from two seconds of usable audio it checks at
@@ -90,6 +92,11 @@ private:
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
+    AlignResult resultAt (const CorrelationPeak& peak, const CoherenceWeights& weights, int analysisBand) noexcept;
+    void correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent) noexcept;
+    double referenceGainDbAt (double lag, bool inverted) const noexcept;
+    CorrelationPeak peakOfTheTracksOwnSource (const CorrelationPeak& strongest, int halfWidth) noexcept;
+    bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
@@ -116,7 +123,7 @@ private:
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
     std::vector<Complex> turned;
     WeightedSpectra weighted;
-    std::vector<Complex> correlation;
+    std::vector<Complex> correlation, ownSourceCorrelation;
 };
 
 } // namespace zela

@@ -33,7 +33,9 @@ namespace
         return 0.0;
     }
 
-    double largestOutsideLobe (const LagReader& r, int index, int halfWidth) noexcept
+    struct Lobe { int left, right; };
+
+    Lobe mainLobe (const LagReader& r, int index, int halfWidth) noexcept
     {
         int left = index, right = index;
 
@@ -43,10 +45,15 @@ namespace
         while (right < halfWidth && r.at (right + 1) < r.at (right))
             ++right;
 
+        return { left, right };
+    }
+
+    double largestOutsideLobes (const LagReader& r, Lobe a, Lobe b, int halfWidth) noexcept
+    {
         double sideLobe = 0.0;
 
         for (int m = -halfWidth; m <= halfWidth; ++m)
-            if (m < left || m > right)
+            if ((m < a.left || m > a.right) && (m < b.left || m > b.right))
                 sideLobe = std::max (sideLobe, r.at (m));
 
         return sideLobe;
@@ -73,7 +80,37 @@ CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& co
 
     peak.value = r.signedAt (peak.index);
     peak.offset = parabolicOffset (r, peak.index, peak.magnitude);
-    peak.sideLobe = largestOutsideLobe (r, peak.index, halfWidth);
+    const auto lobe = mainLobe (r, peak.index, halfWidth);
+    peak.sideLobe = largestOutsideLobes (r, lobe, lobe, halfWidth);
+    return peak;
+}
+
+CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
+                                           int passed, int apart, int centre, int reach) noexcept
+{
+    CorrelationPeak peak;
+    const LagReader r (correlation);
+    const int first = std::max (-halfWidth, centre - reach), last = std::min (halfWidth, centre + reach);
+
+    for (int m = first; m <= last; ++m)
+    {
+        const double v = sign * r.signedAt (m);
+        const bool isMaximum = v > sign * r.signedAt (m - 1) && v >= sign * r.signedAt (m + 1);
+
+        if (isMaximum && v > peak.magnitude && std::abs (m - passed) > apart)
+        {
+            peak.magnitude = v;
+            peak.index = m;
+        }
+    }
+
+    if (peak.magnitude <= 0.0)
+        return {};
+
+    peak.value = r.signedAt (peak.index);
+    peak.offset = parabolicOffset (r, peak.index, peak.magnitude);
+    const int halfWay = std::abs (peak.index - passed) / 2;
+    peak.sideLobe = largestOutsideLobes (r, mainLobe (r, peak.index, halfWidth), { passed - halfWay, passed + halfWay }, halfWidth);
     return peak;
 }
 

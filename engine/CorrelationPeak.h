@@ -22,4 +22,14 @@ struct CorrelationPeak
 */
 CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth) noexcept;
 
+/**
+    The strongest local maximum of one sign (+1 or -1) within reach of a centre lag and more than
+    `apart` lags from `passed`: the peak of another source than the one at `passed`. Its side lobe
+    is the largest |r| outside its own main lobe and outside the lags nearer to `passed` than half
+    the way to it (what lies there belongs to the other source). magnitude is -1 when there is no
+    such maximum.
+*/
+CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
+                                           int passed, int apart, int centre, int reach) noexcept;
+
 } // namespace zela

@@ -104,6 +104,11 @@ public:
     /** 0 at the start of a listen, usable audio gathered over two seconds, 1 once applied. */
     float getAlignProgress() const noexcept           { return alignProgress.load(); }
 
+    /** Samples captured for the listen that the analysis thread has not taken yet. A host playing
+        faster than real time (an offline render) can fill the four-second capture ring, whose
+        newest samples are then dropped. */
+    int getAlignBacklog() const noexcept              { return capture.getNumReady(); }
+
     /** The result of the last finished alignment (all zero before the first). */
     zela::AlignResult getLastAlignResult() const noexcept { return publishedResult; }
 

@@ -97,23 +97,32 @@ TEST (ExampleKickPair, IsFoundWithHighConfidenceInEveryBand)
     }
 }
 
-// A kick under a hi-hat that both microphones hear, analysed with band all. The hat's many bins
-// agree on its own delay, and it took the peak with high confidence; a track that is nearly all
-// lows now gets a delay only where the lows band's own peak confirms it, with or without the
-// phase stage.
-TEST (KickUnderAHatHeardInBoth, NeverGetsTheHatsDelayWithBandAll)
+/** A track's own source under a hi-hat that both microphones hear, louder in the reference. */
+struct HatHeardInBoth
 {
-    const double kickDelay = 60.0, hatDelay = -45.0;
-    const NoiseSpec kick { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 };
-    const NoiseSpec hat { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.02 };
+    const char* name;
+    NoiseSpec source, hat;
+    double sourceDelay, hatDelay;
+};
 
-    auto track = bandNoise (kick);
-    zela::testing::mixInto (track, bandNoise (hat));
-    auto reference = bandNoise (kick, kickDelay);
-    zela::testing::mixInto (reference, bandNoise (hat, hatDelay), 2.0f);
+void PrintTo (const HatHeardInBoth& c, std::ostream* os) { *os << c.name; }
+
+class HatsHeardInBoth : public ::testing::TestWithParam<HatHeardInBoth> {};
+
+// Analysed with band all, the hat's many bins agree on its own delay, and it took the peak with
+// high confidence. A track that is nearly all lows now gets a delay only where the lows band's own
+// peak confirms it; any track, only the peak of its own source (the loudest thing in it). With or
+// without the phase stage, ALIGN gives the source's delay or no clear match, never the hat's.
+TEST_P (HatsHeardInBoth, NeverGetTheHatsDelayWithBandAll)
+{
+    const auto c = GetParam();
+    auto track = bandNoise (c.source);
+    zela::testing::mixInto (track, bandNoise (c.hat));
+    auto reference = bandNoise (c.source, c.sourceDelay);
+    zela::testing::mixInto (reference, bandNoise (c.hat, c.hatDelay), 2.0f);
 
     AlignmentEstimator estimator;
-    estimator.prepare (kick.sampleRate);
+    estimator.prepare (c.source.sampleRate);
     estimator.reset ((int) AnalysisBand::all);
     estimator.push (track.data(), reference.data(), (int) track.size());
 
@@ -121,9 +130,17 @@ TEST (KickUnderAHatHeardInBoth, NeverGetsTheHatsDelayWithBandAll)
     {
         if (result.quality > 0)
         {
-            EXPECT_NEAR (result.delaySamples, kickDelay, 1.0);
+            EXPECT_NEAR (result.delaySamples, c.sourceDelay, 1.0);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    Material, HatsHeardInBoth,
+    ::testing::Values (
+        HatHeardInBoth { "Kick", { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 }, { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.02 }, 60.0, -45.0 },
+        // The hat's bins outnumber the music's six to one; the hat took the peak with medium confidence.
+        HatHeardInBoth { "Music", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0 }),
+    [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace

@@ -166,8 +166,8 @@ TEST_F (AlignJob, UndoRestoresTheValuesBeforeTheLastAlignmentOnce)
 // phase stage with the delay; undo brings back every value it changed; a later alignment on a
 // pair that needs no stage turns it off. The bass is nearly all lows, whose own peak the turn
 // moves away from band all's: only the stage makes the delay usable, which the listen offers
-// after its fifteen seconds. (The material runs longer: under the thread checker the analysis
-// thread falls behind and the capture ring drops samples.)
+// after its fifteen seconds. (The material runs on past them: the capture begins only when the
+// analysis thread wakes, which under load can be some blocks after the first.)
 TEST_F (AlignJob, SetsThePhaseStageWhereItHelpsAndUndoRestoresItAll)
 {
     harness.set ("phaseFreq", 1500.0f);
@@ -204,8 +204,7 @@ TEST_F (AlignJob, NoClearMatchChangesNothingAndKeepsTheOlderUndo)
     align (Material (60.0, false));
 
     // An unrelated reference plays until the alignment gives up after fifteen seconds: no clear
-    // match, nothing touched. (The material runs longer: played faster than real time, as here,
-    // a slow analysis thread, as under the thread checker, lets the capture ring drop samples.)
+    // match, nothing touched. (The material runs on past them, as above.)
     Material unrelated (0.0, false, 30.0, 11);
     unrelated.reference = Material (0.0, false, 30.0, 12).track;
     processor().startAlign();

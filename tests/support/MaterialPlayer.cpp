@@ -28,19 +28,34 @@ int MaterialPlayer::play (const Material& material, double seconds, float untilP
     const int total = std::min ((int) material.track.size(), (int) (seconds * rate));
     const int chunk = (int) (rate * 0.1);
     const auto listening = [&processor] { return processor.getAlignState() == AlignState::listening; };
+    const auto goingOn = [&] { return listening() && processor.getAlignProgress() < untilProgress; };
     int played = 0;
 
-    while (played < total && listening() && processor.getAlignProgress() < untilProgress)
+    while (played < total && goingOn())
     {
         processRange (material, played, std::min (chunk, total - played));
         played += std::min (chunk, total - played);
         pumpMessages (5);
+        waitForTheAnalysisToCatchUp ((int) rate);
     }
 
-    for (int i = 0; i < 200 && listening() && processor.getAlignProgress() < untilProgress; ++i)
+    if (goingOn())
+        waitForTheAnalysisToCatchUp (0);
+
+    for (int i = 0; i < 200 && goingOn(); ++i)
         pumpMessages (10);
 
     return played;
+}
+
+void MaterialPlayer::waitForTheAnalysisToCatchUp (int backlogAllowed)
+{
+    auto& processor = *harness.processor;
+    const auto behind = [&] { return processor.getAlignState() == AlignState::listening
+                                     && processor.getAlignBacklog() > backlogAllowed; };
+
+    for (int i = 0; i < 2000 && behind(); ++i)
+        pumpMessages (5);
 }
 
 void MaterialPlayer::processRange (const Material& material, int start, int count)
