@@ -283,6 +283,8 @@ AlignResult AlignmentEstimator::estimate() noexcept
 
 AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
 {
+    contestedResult = {};
+
     if (acceptedSeconds() < minimumSeconds)
         return {};
 
@@ -306,6 +308,10 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
         return result;
 
     const auto peak = peakOfTheTracksOwnSource (strongest, halfWidth);
+
+    if (peak.magnitude <= 0.0)
+        return contested (result);
+
     return peak.index == strongest.index ? result : resultAt (peak, weights, analysisBand);
 }
 
@@ -342,7 +348,8 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, const Coh
     return result;
 }
 
-void AlignmentEstimator::correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent) noexcept
+void AlignmentEstimator::correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent,
+                                        const AllPassSection* turn) noexcept
 {
     double loudest = 0.0;
 
@@ -357,12 +364,18 @@ void AlignmentEstimator::correlateInto (std::vector<Complex>& buffer, const Radi
     {
         const double level = trackLevelExponent > 0.0 ? std::pow (spectra.trackPower[j] / loudest, trackLevelExponent) : 1.0;
         buffer[j] = weighted.coherence[j] * level;
+
+        if (turn != nullptr)
+            buffer[j] *= std::conj (turn->response ((double) j * sampleRate / transformSize, sampleRate));
+
         buffer[size - j] = std::conj (buffer[j]);
     }
 
     transform.inverse (buffer.data());
 }
 
+// The strongest peak, or the peak of the track's own source beside it; no peak (magnitude -1) where
+// the track's level points beside it and the levels cannot tell which source is the track's.
 CorrelationPeak AlignmentEstimator::peakOfTheTracksOwnSource (const CorrelationPeak& strongest, int halfWidth) noexcept
 {
     // Where the track's level points to, on the plain grid: the reach below covers its step.
@@ -380,11 +393,40 @@ CorrelationPeak AlignmentEstimator::peakOfTheTracksOwnSource (const CorrelationP
         const auto near = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, -1, own.index * interpolation, reach);
 
         if (near.magnitude > 0.0 && std::abs (near.index - strongest.index) > apart)
-            return isHeardLouderInTheReference (strongest, near, louderInTheReferenceDb) ? near : strongest;
+            return isHeardLouderInTheReference (strongest, near, louderInTheReferenceDb) ? near : CorrelationPeak {};   // contested
     }
 
     const auto next = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, apart, 0, halfWidth);
     return next.magnitude > 0.0 && isHeardLouderInTheReference (strongest, next, muchLouderInTheReferenceDb) ? next : strongest;
+}
+
+// Whether the stage fitted at a contested peak shows the two peaks to be one source whose lows a
+// filter delays: the fitted delay stays at the sharp peak, and through the stage the track's level
+// points to that delay and polarity too.
+bool AlignmentEstimator::explainsTheContest (const AlignResult& fitted) noexcept
+{
+    const double sameDelay = sameDelaySeconds * sampleRate;
+
+    if (! fitted.phase.on || std::abs (fitted.delaySamples - contestedResult.delaySamples) > sameDelay)
+        return false;
+
+    const auto section = AllPassSection::design (fitted.phase, sampleRate);
+    correlateInto (ownSourceCorrelation, *forwardTransform, ownSourceLevelExponent, &section);
+    const auto own = findCorrelationPeak (ownSourceCorrelation, searchHalfWidth() / interpolation);
+
+    return own.magnitude > 0.0 && (own.value < 0.0) == fitted.inverted
+        && std::abs (own.index + own.offset - fitted.delaySamples) <= sameDelay;
+}
+
+// The track's level points to a peak of the same polarity beside the strongest, and the levels
+// cannot tell which is the track's own source: no clear match, unless the phase stage shows the two
+// to be one source whose lows a filter delays (see estimateWithPhase).
+AlignResult AlignmentEstimator::contested (const AlignResult& strongest) noexcept
+{
+    contestedResult = strongest;
+    auto undecided = strongest;
+    undecided.quality = 0;
+    return undecided;
 }
 
 bool AlignmentEstimator::isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept
@@ -420,6 +462,12 @@ double AlignmentEstimator::referenceGainDbAt (double lag, bool inverted) const n
 AlignResult AlignmentEstimator::estimateWithPhase() noexcept
 {
     const auto plain = estimate();
+
+    if (plain.quality == 0 && contestedResult.quality > 0)
+    {
+        const auto fitted = phaseFit.fit (contestedResult, spectra, evenFrames, oddFrames, band);
+        return explainsTheContest (fitted) ? fitted : plain;
+    }
 
     if (plain.quality > 0 || qualityIfThePhaseTurns == 0)
         return phaseFit.fit (plain, spectra, evenFrames, oddFrames, band);

@@ -14,6 +14,8 @@
 namespace zela
 {
 
+struct AllPassSection;
+
 /**
     Finds the delay and polarity that line a track up with a reference.
 
@@ -71,7 +73,9 @@ public:
     /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.
         A delay that estimate() does not offer only because the bins disagree on it (the phase
         turns across the band), or because the lows' own peak lies elsewhere (a cabinet turns the
-        lows), is offered with the stage where the fitted stage makes the bins agree. */
+        lows), is offered with the stage where the fitted stage makes the bins agree. Where the
+        track's level points to a second peak beside the strongest, the strongest peak's delay is
+        offered only with a stage that turns the track's level to point there too. */
     AlignResult estimateWithPhase() noexcept;
 
     /** The accumulated cross and auto spectra of the accepted frames. */
@@ -93,9 +97,12 @@ private:
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
     AlignResult resultAt (const CorrelationPeak& peak, const CoherenceWeights& weights, int analysisBand) noexcept;
-    void correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent) noexcept;
+    void correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent,
+                        const AllPassSection* turn = nullptr) noexcept;
     double referenceGainDbAt (double lag, bool inverted) const noexcept;
     CorrelationPeak peakOfTheTracksOwnSource (const CorrelationPeak& strongest, int halfWidth) noexcept;
+    AlignResult contested (const AlignResult& strongest) noexcept;
+    bool explainsTheContest (const AlignResult& fitted) noexcept;
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
@@ -121,6 +128,7 @@ private:
     AccumulatedSpectra spectra, evenFrames, oddFrames;   // all accepted frames, and every other one
     PhaseFit phaseFit;
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
+    AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it
     std::vector<Complex> turned;
     WeightedSpectra weighted;
     std::vector<Complex> correlation, ownSourceCorrelation;

@@ -97,12 +97,14 @@ TEST (ExampleKickPair, IsFoundWithHighConfidenceInEveryBand)
     }
 }
 
-/** A track's own source under a hi-hat that both microphones hear, louder in the reference. */
+/** A track's own source under a hi-hat that both microphones hear, in the reference
+    `hatGainInReference` times as loud as in the track. */
 struct HatHeardInBoth
 {
     const char* name;
     NoiseSpec source, hat;
     double sourceDelay, hatDelay;
+    float hatGainInReference;
 };
 
 void PrintTo (const HatHeardInBoth& c, std::ostream* os) { *os << c.name; }
@@ -111,15 +113,16 @@ class HatsHeardInBoth : public ::testing::TestWithParam<HatHeardInBoth> {};
 
 // Analysed with band all, the hat's many bins agree on its own delay, and it took the peak with
 // high confidence. A track that is nearly all lows now gets a delay only where the lows band's own
-// peak confirms it; any track, only the peak of its own source (the loudest thing in it). With or
-// without the phase stage, ALIGN gives the source's delay or no clear match, never the hat's.
+// peak confirms it; any track, only the peak of its own source (the loudest thing in it), and where
+// the levels cannot tell which peak that is, neither. With or without the phase stage, ALIGN gives
+// the source's delay or no clear match, never the hat's.
 TEST_P (HatsHeardInBoth, NeverGetTheHatsDelayWithBandAll)
 {
     const auto c = GetParam();
     auto track = bandNoise (c.source);
     zela::testing::mixInto (track, bandNoise (c.hat));
     auto reference = bandNoise (c.source, c.sourceDelay);
-    zela::testing::mixInto (reference, bandNoise (c.hat, c.hatDelay), 2.0f);
+    zela::testing::mixInto (reference, bandNoise (c.hat, c.hatDelay), c.hatGainInReference);
 
     AlignmentEstimator estimator;
     estimator.prepare (c.source.sampleRate);
@@ -138,9 +141,11 @@ TEST_P (HatsHeardInBoth, NeverGetTheHatsDelayWithBandAll)
 INSTANTIATE_TEST_SUITE_P (
     Material, HatsHeardInBoth,
     ::testing::Values (
-        HatHeardInBoth { "Kick", { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 }, { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.02 }, 60.0, -45.0 },
+        HatHeardInBoth { "Kick", { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 }, { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.02 }, 60.0, -45.0, 2.0f },
         // The hat's bins outnumber the music's six to one; the hat took the peak with medium confidence.
-        HatHeardInBoth { "Music", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0 }),
+        HatHeardInBoth { "Music", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 2.0f },
+        // Heard as loud in both, the hat's peak is no likelier another source's than the music's.
+        HatHeardInBoth { "MusicUnderAHatAsLoudInBoth", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 1.0f }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace
