@@ -35,7 +35,7 @@ build_tree build-asan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZE
 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan --no-tests=error
 
 echo "== ThreadSanitizer (threaded tests)"
-build_tree build-tsan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=thread
+ZELA_BUILD_TARGET=zela_threaded_tests build_tree build-tsan -DZELA_BUILD_TESTS=ON -DZELA_BUILD_PLUGIN_FORMATS=OFF -DZELA_SANITIZERS=thread
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_ctest build-tsan -L threads --no-tests=ignore
 
 echo "== Fuzz targets: committed corpora and regression inputs, then a short deterministic pass"
