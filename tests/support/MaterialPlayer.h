@@ -23,11 +23,11 @@ public:
 
     /** Plays the material from its start, 0.1 s at a time with the message thread running in
         between, until the alignment stops listening, `seconds` have played or the progress
-        reaches `untilProgress`; then lets the analysis thread take what was played and, unless
-        stopped by the progress, waits for the result.
-        Plays faster than real time, but never more than a second ahead of the analysis thread
-        (the capture ring holds four), so no sample is dropped however slowly that thread runs,
-        as under the thread checker. Returns the samples played. */
+        reaches `untilProgress`; then, unless stopped by the progress, lets the analysis thread
+        take what was played and waits for the result. Plays faster than real time, but never
+        more than a second ahead of the analysis thread (the capture ring holds four), so no
+        sample is dropped however slowly that thread runs, as under the thread checker. Returns
+        the samples played. */
     int play (const Material& material, double seconds = 4.0, float untilProgress = 2.0f);
 
     /** Processes samples start .. start + count of the material in host blocks; allocates
