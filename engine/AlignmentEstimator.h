@@ -67,7 +67,10 @@ public:
 
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched.
         With band all, a track that is nearly all lows (a kick, a bass) gets a delay only where the
-        lows band's own peak agrees with it. */
+        lows band's own peak agrees with it. A usable peak gives way to the track's own source's
+        where another source, heard louder in the reference, holds it; where the track's level
+        points to a second peak of the same polarity and the levels cannot tell which source is
+        the track's, there is no clear match. */
     AlignResult estimate() noexcept;
 
     /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.
