@@ -19,7 +19,7 @@ namespace
     constexpr double searchSeconds = 0.01;
     constexpr double checkEverySeconds = 0.25;
     constexpr int interpolation = 4;
-    constexpr double runningShare = 0.1;   // each accepted frame's share of the track's running level
+    constexpr double runningShare = 0.1;   // each accepted frame's share of a running level
     constexpr double maximumDominance = 100.0;
 
     // The correlation's peak against the spread random phases would give it. A perfect match
@@ -167,6 +167,7 @@ void AlignmentEstimator::reset (int newBand) noexcept
     framesAtLastCheck = 0;
     decided = false;
     runningTrackEnergy = 0.0;
+    runningLevelRatio = 0.0;
     spectra.clear();
     evenFrames.clear();
     oddFrames.clear();
@@ -232,18 +233,31 @@ void AlignmentEstimator::analyseFrame() noexcept
     windowInto (referenceFrame, referenceSpectrum);
     forwardTransform->forward (trackSpectrum.data());
     forwardTransform->forward (referenceSpectrum.data());
-    const double weight = dominanceOf (trackEnergy);
+    const double weight = dominanceOf (trackEnergy, referenceEnergy);
     spectra.add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
     (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
     ++frames;
     decideAfterFrame();
 }
 
-double AlignmentEstimator::dominanceOf (double trackEnergy) noexcept
+// A frame counts by how far the track rises above its running level, squared (the track's own
+// source hits), and by how far the track's level against the reference's rises above its running
+// value: the track's own source is close to the track's microphone and rises more there than in the
+// reference, while a source that bleeds into the track (a hi-hat, a snare) rises more in the
+// reference.
+double AlignmentEstimator::dominanceOf (double trackEnergy, double referenceEnergy) noexcept
 {
-    const double before = runningTrackEnergy > 0.0 ? runningTrackEnergy : trackEnergy;
-    runningTrackEnergy = before + runningShare * (trackEnergy - before);
-    return std::min (trackEnergy / before, maximumDominance);
+    const double rise = riseAbove (trackEnergy, runningTrackEnergy);
+    const double riseAgainstTheReference = riseAbove (trackEnergy / referenceEnergy, runningLevelRatio);
+    return std::min (rise * rise * riseAgainstTheReference, maximumDominance);
+}
+
+// A value against its running level before this frame (1 for the first frame), updating the level.
+double AlignmentEstimator::riseAbove (double value, double& running) noexcept
+{
+    const double before = running > 0.0 ? running : value;
+    running = before + runningShare * (value - before);
+    return value / before;
 }
 
 void AlignmentEstimator::decideAfterFrame() noexcept

@@ -21,7 +21,9 @@ struct AllPassSection;
 
     Both signals arrive mono through push(), are cut into half-overlapping Hann-windowed frames
     (4096 samples, 8192 above 50 kHz), and every frame in which both are louder than about -50 dBFS
-    RMS adds its cross and auto spectra to running sums. estimate() weights every bin of the cross
+    RMS adds its cross and auto spectra to running sums, weighted by how far the track rises in it
+    above its running level and against the reference's (so that the track's own hits count more
+    than the sources that bleed into it). estimate() weights every bin of the cross
     spectrum by the analysis band and by its coherence (so that bins that carry no common signal
     stop voting), reads the strongest peak of the four-times interpolated correlation within
     +/-10 ms (or the peak of the track's own source, where a source heard in both signals holds
@@ -95,7 +97,8 @@ public:
 
 private:
     void analyseFrame() noexcept;
-    double dominanceOf (double trackEnergy) noexcept;
+    double dominanceOf (double trackEnergy, double referenceEnergy) noexcept;
+    static double riseAbove (double value, double& running) noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
@@ -123,6 +126,7 @@ private:
     int framesAtLastCheck = 0;
     bool decided = false;
     double runningTrackEnergy = 0.0;
+    double runningLevelRatio = 0.0;   // of the track's level against the reference's
     std::unique_ptr<RadixTwoFft> forwardTransform;
     std::unique_ptr<RadixTwoFft> interpolatingTransform;
     std::vector<float> trackFrame, referenceFrame;

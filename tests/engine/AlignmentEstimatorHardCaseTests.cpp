@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 using zela::AlignmentEstimator;
@@ -146,6 +149,76 @@ INSTANTIATE_TEST_SUITE_P (
         HatHeardInBoth { "Music", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 2.0f },
         // Heard as loud in both, the hat's peak is no likelier another source's than the music's.
         HatHeardInBoth { "MusicUnderAHatAsLoudInBoth", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 1.0f }),
+    [] (const auto& param) { return std::string (param.param.name); });
+
+/** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
+    rises in 2 ms and decays with a time constant of `decay` samples, over a floor. */
+void shapeIntoHits (std::vector<float>& signal, double sampleRate, int first, int period, double decay, double floor)
+{
+    const double rise = 0.002 * sampleRate;
+
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        const int since = (((int) i - first) % period + period) % period;
+        const double attack = std::min (1.0, since / rise);
+        signal[i] *= (float) (floor + (1.0 - floor) * attack * std::exp (-since / decay));
+    }
+}
+
+/** Music (its accents every half second, over a floor) and a hi-hat hitting between them, twice
+    as loud in the reference as in the track. */
+struct HitsInTurn
+{
+    const char* name;
+    double musicFloor;
+    double hatDecaySeconds;
+    float hatGainInTrack;
+};
+
+void PrintTo (const HitsInTurn& c, std::ostream* os) { *os << c.name; }
+
+class SourcesThatHitInTurn : public ::testing::TestWithParam<HitsInTurn> {};
+
+// The two share the bins from 2 to 12 kHz. Frames weighted only by how far the track rose above its
+// running level counted the hat's hits about as much as the music's accents: the correlation's
+// peak stood out from its side lobes by at most 1.9 (or the hat's took it). The track's own accents
+// rise more in the track than in the reference, the hat's hits less: weighted by that too, the
+// music's peak stands out. (The grade still gives no clear match: at the music's delay, the many
+// bins that only the hat fills disagree.)
+TEST_P (SourcesThatHitInTurn, TheTracksOwnAccentsLeadTheCorrelation)
+{
+    const auto c = GetParam();
+    const double rate = 48000.0, musicDelay = 70.3, hatDelay = -52.0;
+    const int length = 48000 * 4, period = 24000;
+    const NoiseSpec music { rate, length, 30.0, 12000.0, 13, 0.1, 1000.0 }, hat { rate, length, 2000.0, 20000.0, 14, 0.05 };
+
+    auto hits = [&] (const NoiseSpec& spec, double delay, int first, double decaySeconds, double floor)
+    {
+        auto signal = bandNoise (spec, delay);
+        shapeIntoHits (signal, rate, first + (int) std::lround (delay), period, decaySeconds * rate, floor);
+        return signal;
+    };
+
+    auto track = hits (music, 0.0, 0, 0.08, c.musicFloor);
+    zela::testing::mixInto (track, hits (hat, 0.0, period / 2, c.hatDecaySeconds, 0.0), c.hatGainInTrack);
+    auto reference = hits (music, musicDelay, 0, 0.08, c.musicFloor);
+    zela::testing::mixInto (reference, hits (hat, hatDelay, period / 2, c.hatDecaySeconds, 0.0), 2.0f * c.hatGainInTrack);
+
+    AlignmentEstimator estimator;
+    estimator.prepare (rate);
+    estimator.reset ((int) AnalysisBand::all);
+    estimator.push (track.data(), reference.data(), (int) track.size());
+    const auto result = estimator.estimate();
+
+    EXPECT_NEAR (result.delaySamples, musicDelay, 0.5);
+    EXPECT_GE (result.confidence, 2.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Material, SourcesThatHitInTurn,
+    ::testing::Values (HitsInTurn { "ShortHatHits", 0.1, 0.01, 0.5f },
+                       HitsInTurn { "ShortHatHitsAsLoudAsTheMusic", 0.1, 0.01, 1.0f },
+                       HitsInTurn { "LongerHatHits", 0.1, 0.03, 0.5f }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace
