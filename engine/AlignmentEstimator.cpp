@@ -52,6 +52,14 @@ namespace
     constexpr double ownSourceLowsShare = 0.9;
     constexpr double sameDelaySeconds = 0.25e-3;
 
+    // A low-pass on one microphone of such a source (a kick's outside one) turns the phase of the
+    // bins above its corner, delays the lows by its group delay, and pulls the weightings' lags
+    // apart by up to a quarter of the band's shortest period on the evaluation set. A delay whose
+    // bins disagree only so far is offered where the lows' own peak, of the same polarity, lies
+    // within this much of it.
+    constexpr double lowPassPinningAllowance = 3.0;
+    constexpr double lowPassDelaySeconds = 0.5e-3;
+
     // The track's own source is the loudest thing in the track, while a source that bleeds into
     // both microphones (a hi-hat, a snare) is heard louder in the reference and can take the
     // correlation's strongest peak with the many bins it shares. Weighted also by the square root
@@ -289,10 +297,20 @@ AlignResult AlignmentEstimator::estimate() noexcept
     const auto lows = estimateIn ((int) AnalysisBand::lows);
     auto result = estimateIn (band);
 
-    if (result.quality > 0 && lows.found && ! pointToTheSameDelay (lows, result))
+    if (result.quality == 0 && isConfirmedThroughALowPass (result, lows))
+        result.quality = std::min (qualityIfALowPassTurns, lows.quality);
+    else if (result.quality > 0 && lows.found && ! pointToTheSameDelay (lows, result))
         result.quality = 0;
 
     return result;
+}
+
+// Whether a delay refused with band all (and not contested) is refused only as far as a low-pass
+// on one microphone explains, and the lows' own usable peak lies within that low-pass's delay.
+bool AlignmentEstimator::isConfirmedThroughALowPass (const AlignResult& all, const AlignResult& lows) const noexcept
+{
+    return all.found && contestedResult.quality == 0 && qualityIfALowPassTurns > 0 && lows.quality > 0
+        && lows.inverted == all.inverted && std::abs (lows.delaySamples - all.delaySamples) <= lowPassDelaySeconds * sampleRate;
 }
 
 AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
@@ -355,8 +373,10 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, const Coh
     result.quality = grade (evidence);
 
     // The phase stage can explain bins that disagree on the lag, and the spread of lags between
-    // the weightings that follows from it; nothing else.
+    // the weightings that follows from it; nothing else. A low-pass, only so much of that spread.
     evidence.agreement = 1.0;
+    evidence.errorInPeriods /= lowPassPinningAllowance;
+    qualityIfALowPassTurns = grade (evidence);
     evidence.errorInPeriods = 0.0;
     qualityIfThePhaseTurns = grade (evidence);
     return result;

@@ -69,7 +69,8 @@ public:
 
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched.
         With band all, a track that is nearly all lows (a kick, a bass) gets a delay only where the
-        lows band's own peak agrees with it. A usable peak gives way to the track's own source's
+        lows band's own peak agrees with it; where that peak lies within half a millisecond, a delay
+        whose upper bins a low-pass on one microphone turns is offered too. A usable peak gives way to the track's own source's
         where another source, heard louder in the reference, holds it; where the track's level
         points to a second peak of the same polarity and the levels cannot tell which source is
         the track's, there is no clear match. */
@@ -112,6 +113,7 @@ private:
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
+    bool isConfirmedThroughALowPass (const AlignResult& all, const AlignResult& lows) const noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
     double reportedError (double pinned, const CoherenceWeights& weights, double lag) const noexcept;
     double agreementThrough (const AlignResult& result) noexcept;
@@ -135,6 +137,7 @@ private:
     AccumulatedSpectra spectra, evenFrames, oddFrames;   // all accepted frames, and every other one
     PhaseFit phaseFit;
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
+    int qualityIfALowPassTurns = 0;   // the same, with the spread of the weightings' lags asked about less
     AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it
     std::vector<Complex> turned;
     WeightedSpectra weighted;

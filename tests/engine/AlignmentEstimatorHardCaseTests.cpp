@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace
 {
@@ -150,6 +151,36 @@ INSTANTIATE_TEST_SUITE_P (
         // Heard as loud in both, the hat's peak is no likelier another source's than the music's.
         HatHeardInBoth { "MusicUnderAHatAsLoudInBoth", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 1.0f }),
     [] (const auto& param) { return std::string (param.param.name); });
+
+// A kick drum's body under its beater's click (flat, 30 dB under it), heard by an outside
+// microphone through a low-pass at 1.5 kHz, under room noise. The low-pass turns the click's bins,
+// which then disagree on the lag, and delays the lows by five samples: band all gave no clear
+// match. The lows' own usable peak, within half a millisecond, now confirms the delay, and it lies
+// where the band's bins counted alike put the path's peak.
+TEST (KickThroughALowPass, IsFoundWhereTheLowsConfirmIt)
+{
+    const double rate = 48000.0, delay = 103.4, corner = 1500.0;
+    const auto lowPass = [&] (double hz) { return 1.0 / std::complex<double> (1.0, hz / corner); };
+    const NoiseSpec body { rate, 48000 * 3, 30.0, 20000.0, 21, 0.1, 60.0 }, click { rate, 48000 * 3, 30.0, 20000.0, 24, 0.003 };
+
+    auto track = bandNoise (body);
+    zela::testing::mixInto (track, bandNoise (click));
+    zela::testing::mixInto (track, bandNoise ({ rate, 48000 * 3, 30.0, 20000.0, 22, 0.003 }));
+    auto reference = bandNoise (body, delay, lowPass);
+    zela::testing::mixInto (reference, bandNoise (click, delay, lowPass));
+    zela::testing::mixInto (reference, bandNoise ({ rate, 48000 * 3, 30.0, 20000.0, 23, 0.003 }));
+
+    AlignmentEstimator estimator;
+    estimator.prepare (rate);
+    estimator.reset ((int) AnalysisBand::all);
+    estimator.push (track.data(), reference.data(), (int) track.size());
+    const auto result = estimator.estimate();
+    const double path = zela::testing::evenlyWeightedDelay ([&] (double hz) { return lowPass (hz) * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * delay / rate); }, rate, 4096, delay);
+
+    EXPECT_GT (result.quality, 0);
+    EXPECT_FALSE (result.inverted);
+    EXPECT_NEAR (result.delaySamples, path, 0.05e-3 * rate) << "path " << path;
+}
 
 /** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
     rises in 2 ms and decays with a time constant of `decay` samples, over a floor. */

@@ -7,7 +7,6 @@
 #include "AlignmentEstimator.h"
 #include "AllPassSection.h"
 #include "BandWeighting.h"
-#include "LagRefinement.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -58,22 +57,6 @@ void lowPass (std::vector<float>& signal, double pole)
 
     for (auto& x : signal)
         x = (float) (y = (1.0 - pole) * x + pole * y);
-}
-
-/** The delay that weighs every bin of band all alike, for the path's exact response. */
-double evenlyWeightedDelay (const Path& path, int transformSize)
-{
-    const auto edges = zela::bandEdgesFor (0, sampleRate);
-    std::vector<Complex> spectrum ((size_t) transformSize / 2);
-
-    for (int j = 1; j < transformSize / 2; ++j)
-    {
-        const double hz = j * sampleRate / transformSize;
-        const auto h = path.response (hz);
-        spectrum[(size_t) j] = h / std::abs (h) * zela::bandWeight (hz, edges, sampleRate);
-    }
-
-    return zela::refineLag (spectrum, transformSize, path.delay);
 }
 
 struct Heard
@@ -128,7 +111,7 @@ TEST_P (PhaseTurningPath, ReportsASigmaThatCoversTheError)
 {
     const auto path = GetParam();
     const auto heard = listen (path, 11);
-    const double error = heard.result.delaySamples - evenlyWeightedDelay (path, 4096);
+    const double error = heard.result.delaySamples - zela::testing::evenlyWeightedDelay ([&] (double hz) { return path.response (hz); }, sampleRate, 4096, path.delay);
 
     ASSERT_TRUE (heard.result.found);
     EXPECT_LE (std::abs (error), 3.0 * heard.result.sigmaSamples) << "error " << error;

@@ -1,7 +1,8 @@
 #include "TestSignals.h"
 
+#include "BandWeighting.h"
+#include "LagRefinement.h"
 #include "PhaseStage.h"
-
 #include "RadixTwoFft.h"
 
 #include <algorithm>
@@ -55,6 +56,21 @@ std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples, const 
         signal[(size_t) i] = (float) (spectrum[(size_t) i].real() * gain);
 
     return signal;
+}
+
+double evenlyWeightedDelay (const FrequencyResponse& path, double sampleRate, int transformSize, double nearLag)
+{
+    const auto edges = bandEdgesFor (0, sampleRate);
+    std::vector<std::complex<double>> spectrum ((size_t) transformSize / 2);
+
+    for (int j = 1; j < transformSize / 2; ++j)
+    {
+        const double hz = j * sampleRate / transformSize;
+        const auto h = path (hz);
+        spectrum[(size_t) j] = h / std::abs (h) * bandWeight (hz, edges, sampleRate);
+    }
+
+    return refineLag (spectrum, transformSize, nearLag);
 }
 
 void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain)

@@ -33,6 +33,12 @@ using FrequencyResponse = std::function<std::complex<double> (double hz)>;
 */
 std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples = 0.0, const FrequencyResponse& response = {});
 
+/**
+    The delay at which the bins of band all, each counted alike, put the peak of a path's exact
+    response (what a magnitude-normalised correlation converges to), refined from a lag near it.
+*/
+double evenlyWeightedDelay (const FrequencyResponse& path, double sampleRate, int transformSize, double nearLag);
+
 /** Adds b to a, sample by sample, scaled by gain. */
 void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain = 1.0f);
 
