@@ -78,6 +78,14 @@ namespace
     // strongest one's bins are heard this much louder in the reference than its bins.
     constexpr double muchLouderInTheReferenceDb = 3.0;
 
+    /** A value against its running level before this frame (1 for the first frame); updates the level. */
+    double riseAbove (double value, double& running) noexcept
+    {
+        const double before = running > 0.0 ? running : value;
+        running = before + runningShare * (value - before);
+        return value / before;
+    }
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -258,14 +266,6 @@ double AlignmentEstimator::dominanceOf (double trackEnergy, double referenceEner
     const double rise = riseAbove (trackEnergy, runningTrackEnergy);
     const double riseAgainstTheReference = riseAbove (trackEnergy / referenceEnergy, runningLevelRatio);
     return std::min (rise * rise * riseAgainstTheReference, maximumDominance);
-}
-
-// A value against its running level before this frame (1 for the first frame), updating the level.
-double AlignmentEstimator::riseAbove (double value, double& running) noexcept
-{
-    const double before = running > 0.0 ? running : value;
-    running = before + runningShare * (value - before);
-    return value / before;
 }
 
 void AlignmentEstimator::decideAfterFrame() noexcept

@@ -23,11 +23,11 @@ struct AllPassSection;
     (4096 samples, 8192 above 50 kHz), and every frame in which both are louder than about -50 dBFS
     RMS adds its cross and auto spectra to running sums, weighted by how far the track rises in it
     above its running level and against the reference's (so that the track's own hits count more
-    than the sources that bleed into it). estimate() weights every bin of the cross
-    spectrum by the analysis band and by its coherence (so that bins that carry no common signal
-    stop voting), reads the strongest peak of the four-times interpolated correlation within
-    +/-10 ms (or the peak of the track's own source, where a source heard in both signals holds
-    the strongest one), refines it on the continuous correlation, and grades it.
+    than the sources that bleed into it). estimate() weights every bin of the cross spectrum by the
+    analysis band and by its coherence (so that bins that carry no common signal stop voting),
+    reads the strongest peak of the four-times interpolated correlation within +/-10 ms (or the
+    peak of the track's own source, where a source heard in both signals holds the strongest one),
+    refines it on the continuous correlation, and grades it.
 
     The estimator also decides when it has heard enough, frame by frame, so that the answer never
     depends on how the audio was cut into blocks: from two seconds of usable audio it checks at
@@ -70,10 +70,10 @@ public:
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched.
         With band all, a track that is nearly all lows (a kick, a bass) gets a delay only where the
         lows band's own peak agrees with it; where that peak lies within half a millisecond, a delay
-        whose upper bins a low-pass on one microphone turns is offered too. A usable peak gives way to the track's own source's
-        where another source, heard louder in the reference, holds it; where the track's level
-        points to a second peak of the same polarity and the levels cannot tell which source is
-        the track's, there is no clear match. */
+        whose upper bins a low-pass on one microphone turns is offered too. A usable peak gives way
+        to the track's own source's where another source, heard louder in the reference, holds it;
+        where the track's level points to a second peak of the same polarity and the levels cannot
+        tell which source is the track's, there is no clear match. */
     AlignResult estimate() noexcept;
 
     /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.
@@ -99,7 +99,6 @@ public:
 private:
     void analyseFrame() noexcept;
     double dominanceOf (double trackEnergy, double referenceEnergy) noexcept;
-    static double riseAbove (double value, double& running) noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
