@@ -52,13 +52,14 @@ namespace
     constexpr double ownSourceLowsShare = 0.9;
     constexpr double sameDelaySeconds = 0.25e-3;
 
-    // A low-pass on one microphone of such a source (a kick's outside one) turns the phase of the
+    // A low-pass on the reference of such a source (a kick's outside microphone) turns the phase of the
     // bins above its corner, delays the lows by its group delay, and pulls the weightings' lags
     // apart by up to a quarter of the band's shortest period on the evaluation set. A delay whose
     // bins disagree only so far is offered where the lows' own peak, of the same polarity, lies
-    // within this much of it.
+    // up to this much after it.
     constexpr double lowPassPinningAllowance = 3.0;
     constexpr double lowPassDelaySeconds = 0.5e-3;
+    constexpr double lowsLagStraySeconds = 0.1e-3;   // how far the lows' own peak may lie too early
 
     // The track's own source is the loudest thing in the track, while a source that bleeds into
     // both microphones (a hi-hat, a snare) is heard louder in the reference and can take the
@@ -297,20 +298,49 @@ AlignResult AlignmentEstimator::estimate() noexcept
     const auto lows = estimateIn ((int) AnalysisBand::lows);
     auto result = estimateIn (band);
 
-    if (result.quality == 0 && isConfirmedThroughALowPass (result, lows))
-        result.quality = std::min (qualityIfALowPassTurns, lows.quality);
-    else if (result.quality > 0 && lows.found && ! pointToTheSameDelay (lows, result))
-        result.quality = 0;
+    if (result.quality > 0 && (! lows.found || pointToTheSameDelay (lows, result)))
+        return result;
 
+    const auto confirmed = confirmedThroughALowPass (lows);
+
+    if (confirmed.quality > 0)
+        return confirmed;
+
+    result.quality = 0;
     return result;
 }
 
-// Whether a delay refused with band all (and not contested) is refused only as far as a low-pass
-// on one microphone explains, and the lows' own usable peak lies within that low-pass's delay.
-bool AlignmentEstimator::isConfirmedThroughALowPass (const AlignResult& all, const AlignResult& lows) const noexcept
+// The lows' own usable peak places a source of the lows to within what a low-pass on the reference
+// (the further, darker microphone: a kick's outside one) delays them by, and the sharp
+// correlation's peak of the same polarity there is offered: graded against the lobes there only
+// (beyond, the lows rule the source out) and with the spread of the weightings' lags that the
+// low-pass explains. A low-pass delays what it passes, so that peak lies before the lows' own one:
+// one that lies after it is another source's, or an echo's. Not where the track's level contested
+// the strongest peak. Where none is offered, what the phase stage may do is still asked of the
+// strongest peak.
+AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows) noexcept
 {
-    return all.found && contestedResult.quality == 0 && qualityIfALowPassTurns > 0 && lows.quality > 0
-        && lows.inverted == all.inverted && std::abs (lows.delaySamples - all.delaySamples) <= lowPassDelaySeconds * sampleRate;
+    if (lows.quality == 0 || contestedResult.quality > 0)
+        return {};
+
+    const int first = (int) std::lround ((lows.delaySamples - lowPassDelaySeconds * sampleRate) * interpolation);
+    const int last = (int) std::lround ((lows.delaySamples + lowsLagStraySeconds * sampleRate) * interpolation);
+    const auto peak = findCorrelationPeakWithin (correlation, searchHalfWidth(), lows.inverted ? -1.0 : 1.0, first, last);
+
+    if (peak.magnitude <= 0.0)
+        return {};
+
+    const int strongestIfThePhaseTurns = qualityIfThePhaseTurns, strongestIfALowPassTurns = qualityIfALowPassTurns;
+    auto result = resultAt (peak, band);
+    result.quality = std::min (qualityIfALowPassTurns, lows.quality);
+
+    if (result.quality == 0)
+    {
+        qualityIfThePhaseTurns = strongestIfThePhaseTurns;
+        qualityIfALowPassTurns = strongestIfALowPassTurns;
+    }
+
+    return result;
 }
 
 AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
@@ -320,7 +350,7 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     if (acceptedSeconds() < minimumSeconds)
         return {};
 
-    const auto weights = weighCrossSpectrum (spectra, bandEdgesFor (analysisBand, sampleRate), sampleRate, transformSize, weighted);
+    weights = weighCrossSpectrum (spectra, bandEdgesFor (analysisBand, sampleRate), sampleRate, transformSize, weighted);
 
     if (weights.trustedBins == 0)
         return {};
@@ -334,7 +364,7 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
 
     // Only a usable peak is asked whether it is the track's own source's (and only then is the
     // cost paid: a listen stops at its first usable result).
-    const auto result = resultAt (strongest, weights, analysisBand);
+    const auto result = resultAt (strongest, analysisBand);
 
     if (result.quality == 0)
         return result;
@@ -344,10 +374,10 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     if (peak.magnitude <= 0.0)
         return contested (result);
 
-    return peak.index == strongest.index ? result : resultAt (peak, weights, analysisBand);
+    return peak.index == strongest.index ? result : resultAt (peak, analysisBand);
 }
 
-AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, const CoherenceWeights& weights, int analysisBand) noexcept
+AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, int analysisBand) noexcept
 {
     // The inverse transform scales by 1 / (4N); the continuous correlation does not.
     const double peakValue = peak.magnitude * (double) correlation.size();
@@ -360,7 +390,7 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, const Coh
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
     const double pinned = standardError (weights.sigmaSamples, gridLag, result.delaySamples);   // what the grade asks of it
-    result.sigmaSamples = reportedError (pinned, weights, result.delaySamples);
+    result.sigmaSamples = reportedError (pinned, result.delaySamples);
 
     Evidence evidence;
     evidence.atEdge = std::abs (peak.index) >= searchHalfWidth() - interpolation;
@@ -536,7 +566,7 @@ double AlignmentEstimator::standardError (double bound, double gridLag, double l
     return std::sqrt (noise * noise + weighting * weighting);
 }
 
-double AlignmentEstimator::reportedError (double pinned, const CoherenceWeights& weights, double lag) const noexcept
+double AlignmentEstimator::reportedError (double pinned, double lag) const noexcept
 {
     // The grade's figure sees noise and how far two of the weightings pull apart. Where a filter,
     // a cabinet or an echo turns the phase across the band, another weighting of the same bins (or

@@ -69,8 +69,9 @@ public:
 
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched.
         With band all, a track that is nearly all lows (a kick, a bass) gets a delay only where the
-        lows band's own peak agrees with it; where that peak lies within half a millisecond, a delay
-        whose upper bins a low-pass on one microphone turns is offered too. A usable peak gives way
+        lows band's own peak agrees with it, or else the band's peak within the half millisecond
+        before the lows' own one (what a low-pass on the reference delays the lows by), with its
+        upper bins turned by that low-pass. A usable peak gives way
         to the track's own source's where another source, heard louder in the reference, holds it;
         where the track's level points to a second peak of the same polarity and the levels cannot
         tell which source is the track's, there is no clear match. */
@@ -102,7 +103,7 @@ private:
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
-    AlignResult resultAt (const CorrelationPeak& peak, const CoherenceWeights& weights, int analysisBand) noexcept;
+    AlignResult resultAt (const CorrelationPeak& peak, int analysisBand) noexcept;
     void correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent,
                         const AllPassSection* turn = nullptr) noexcept;
     double referenceGainDbAt (double lag, bool inverted) const noexcept;
@@ -112,9 +113,9 @@ private:
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
-    bool isConfirmedThroughALowPass (const AlignResult& all, const AlignResult& lows) const noexcept;
+    AlignResult confirmedThroughALowPass (const AlignResult& lows) noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
-    double reportedError (double pinned, const CoherenceWeights& weights, double lag) const noexcept;
+    double reportedError (double pinned, double lag) const noexcept;
     double agreementThrough (const AlignResult& result) noexcept;
     int searchHalfWidth() const noexcept;
 
@@ -140,6 +141,7 @@ private:
     AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it
     std::vector<Complex> turned;
     WeightedSpectra weighted;
+    CoherenceWeights weights;   // of the band weighed last
     std::vector<Complex> correlation, ownSourceCorrelation;
 };
 

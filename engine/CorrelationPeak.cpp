@@ -48,15 +48,45 @@ namespace
         return { left, right };
     }
 
-    double largestOutsideLobes (const LagReader& r, Lobe a, Lobe b, int halfWidth) noexcept
+    double largestOutsideLobes (const LagReader& r, Lobe a, Lobe b, int first, int last) noexcept
     {
         double sideLobe = 0.0;
 
-        for (int m = -halfWidth; m <= halfWidth; ++m)
+        for (int m = first; m <= last; ++m)
             if ((m < a.left || m > a.right) && (m < b.left || m > b.right))
                 sideLobe = std::max (sideLobe, r.at (m));
 
         return sideLobe;
+    }
+
+    double largestOutsideLobes (const LagReader& r, Lobe a, Lobe b, int halfWidth) noexcept
+    {
+        return largestOutsideLobes (r, a, b, -halfWidth, halfWidth);
+    }
+
+    /** The strongest local maximum of one sign among lags first .. last, more than apart from passed. */
+    CorrelationPeak strongestMaximum (const LagReader& r, double sign, int first, int last, int passed, int apart) noexcept
+    {
+        CorrelationPeak peak;
+
+        for (int m = first; m <= last; ++m)
+        {
+            const double v = sign * r.signedAt (m);
+            const bool isMaximum = v > sign * r.signedAt (m - 1) && v >= sign * r.signedAt (m + 1);
+
+            if (isMaximum && v > peak.magnitude && std::abs (m - passed) > apart)
+            {
+                peak.magnitude = v;
+                peak.index = m;
+            }
+        }
+
+        if (peak.magnitude <= 0.0)
+            return {};
+
+        peak.value = r.signedAt (peak.index);
+        peak.offset = parabolicOffset (r, peak.index, peak.magnitude);
+        return peak;
     }
 }
 
@@ -88,29 +118,32 @@ CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& co
 CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
                                            int passed, int apart, int centre, int reach) noexcept
 {
-    CorrelationPeak peak;
     const LagReader r (correlation);
-    const int first = std::max (-halfWidth, centre - reach), last = std::min (halfWidth, centre + reach);
+    auto peak = strongestMaximum (r, sign, std::max (-halfWidth, centre - reach), std::min (halfWidth, centre + reach), passed, apart);
 
-    for (int m = first; m <= last; ++m)
+    if (peak.magnitude > 0.0)
     {
-        const double v = sign * r.signedAt (m);
-        const bool isMaximum = v > sign * r.signedAt (m - 1) && v >= sign * r.signedAt (m + 1);
-
-        if (isMaximum && v > peak.magnitude && std::abs (m - passed) > apart)
-        {
-            peak.magnitude = v;
-            peak.index = m;
-        }
+        const int halfWay = std::abs (peak.index - passed) / 2;
+        peak.sideLobe = largestOutsideLobes (r, mainLobe (r, peak.index, halfWidth), { passed - halfWay, passed + halfWay }, halfWidth);
     }
 
-    if (peak.magnitude <= 0.0)
-        return {};
+    return peak;
+}
 
-    peak.value = r.signedAt (peak.index);
-    peak.offset = parabolicOffset (r, peak.index, peak.magnitude);
-    const int halfWay = std::abs (peak.index - passed) / 2;
-    peak.sideLobe = largestOutsideLobes (r, mainLobe (r, peak.index, halfWidth), { passed - halfWay, passed + halfWay }, halfWidth);
+CorrelationPeak findCorrelationPeakWithin (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
+                                           int first, int last) noexcept
+{
+    const LagReader r (correlation);
+    first = std::max (first, -halfWidth);
+    last = std::min (last, halfWidth);
+    auto peak = strongestMaximum (r, sign, first, last, first, -1);
+
+    if (peak.magnitude > 0.0)
+    {
+        const auto lobe = mainLobe (r, peak.index, halfWidth);
+        peak.sideLobe = largestOutsideLobes (r, lobe, lobe, first, last);
+    }
+
     return peak;
 }
 

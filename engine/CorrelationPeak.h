@@ -32,4 +32,13 @@ CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& co
 CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
                                            int passed, int apart, int centre, int reach) noexcept;
 
+/**
+    The strongest local maximum of one sign (+1 or -1) among lags first .. last, where another
+    signal places the source: its side lobe is the largest |r| among those lags outside its own
+    main lobe (what lies beyond them is taken to be another source's). magnitude is -1 when there
+    is no such maximum.
+*/
+CorrelationPeak findCorrelationPeakWithin (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
+                                           int first, int last) noexcept;
+
 } // namespace zela

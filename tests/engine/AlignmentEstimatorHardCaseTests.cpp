@@ -152,23 +152,44 @@ INSTANTIATE_TEST_SUITE_P (
         HatHeardInBoth { "MusicUnderAHatAsLoudInBoth", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 1.0f }),
     [] (const auto& param) { return std::string (param.param.name); });
 
-// A kick drum's body under its beater's click (flat, 30 dB under it), heard by an outside
-// microphone through a low-pass at 1.5 kHz, under room noise. The low-pass turns the click's bins,
-// which then disagree on the lag, and delays the lows by five samples: band all gave no clear
-// match. The lows' own usable peak, within half a millisecond, now confirms the delay, and it lies
-// where the band's bins counted alike put the path's peak.
-TEST (KickThroughALowPass, IsFoundWhereTheLowsConfirmIt)
+/** A kick drum's body under its beater's click (flat, 30 dB under it), heard by an outside
+    microphone through a low-pass at 1.5 kHz, under room noise; and a hat heard twice as loud in
+    the reference as in the track, or none. */
+struct KickAndHat
 {
+    const char* name;
+    double hatDelay;
+    double hatLevel;   ///< RMS in the track, 0 for no hat
+    bool kickFound;    ///< or no clear match
+};
+
+void PrintTo (const KickAndHat& c, std::ostream* os) { *os << c.name; }
+
+class KickThroughALowPass : public ::testing::TestWithParam<KickAndHat> {};
+
+// The low-pass turns the click's bins, which then disagree on the lag, and delays the lows by five
+// samples: band all gave no clear match. Where a hat took the band's strongest peak, the lows' own
+// peak did not confirm it, and there was no clear match either. The lows' own usable peak now
+// places the kick, and the band's peak there is offered, where the band's bins counted alike put
+// the path's peak. A low-pass delays what it passes, so a peak just after the lows' own one is
+// not the kick's: searched on both sides of the lows' peak, the hat's peak there was offered.
+TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
+{
+    const auto c = GetParam();
     const double rate = 48000.0, delay = 103.4, corner = 1500.0;
+    const int length = 48000 * 3;
     const auto lowPass = [&] (double hz) { return 1.0 / std::complex<double> (1.0, hz / corner); };
-    const NoiseSpec body { rate, 48000 * 3, 30.0, 20000.0, 21, 0.1, 60.0 }, click { rate, 48000 * 3, 30.0, 20000.0, 24, 0.003 };
+    const NoiseSpec body { rate, length, 30.0, 20000.0, 21, 0.1, 60.0 }, click { rate, length, 30.0, 20000.0, 24, 0.003 };
+    const NoiseSpec hat { rate, length, 6000.0, 18000.0, 25, c.hatLevel };
 
     auto track = bandNoise (body);
     zela::testing::mixInto (track, bandNoise (click));
-    zela::testing::mixInto (track, bandNoise ({ rate, 48000 * 3, 30.0, 20000.0, 22, 0.003 }));
+    zela::testing::mixInto (track, bandNoise ({ rate, length, 30.0, 20000.0, 22, 0.003 }));
+    zela::testing::mixInto (track, bandNoise (hat));
     auto reference = bandNoise (body, delay, lowPass);
     zela::testing::mixInto (reference, bandNoise (click, delay, lowPass));
-    zela::testing::mixInto (reference, bandNoise ({ rate, 48000 * 3, 30.0, 20000.0, 23, 0.003 }));
+    zela::testing::mixInto (reference, bandNoise ({ rate, length, 30.0, 20000.0, 23, 0.003 }));
+    zela::testing::mixInto (reference, bandNoise (hat, c.hatDelay), 2.0f);
 
     AlignmentEstimator estimator;
     estimator.prepare (rate);
@@ -177,10 +198,22 @@ TEST (KickThroughALowPass, IsFoundWhereTheLowsConfirmIt)
     const auto result = estimator.estimate();
     const double path = zela::testing::evenlyWeightedDelay ([&] (double hz) { return lowPass (hz) * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * delay / rate); }, rate, 4096, delay);
 
-    EXPECT_GT (result.quality, 0);
-    EXPECT_FALSE (result.inverted);
-    EXPECT_NEAR (result.delaySamples, path, 0.05e-3 * rate) << "path " << path;
+    EXPECT_EQ (result.quality > 0, c.kickFound);
+
+    if (result.quality > 0)
+    {
+        EXPECT_FALSE (result.inverted);
+        EXPECT_NEAR (result.delaySamples, path, 0.05e-3 * rate) << "path " << path;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    Material, KickThroughALowPass,
+    ::testing::Values (
+        KickAndHat { "Alone", 0.0, 0.0, true },
+        KickAndHat { "UnderAHatFarFromIt", -45.0, 0.005, true },
+        KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, false }),
+    [] (const auto& param) { return std::string (param.param.name); });
 
 /** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
     rises in 2 ms and decays with a time constant of `decay` samples, over a floor. */
