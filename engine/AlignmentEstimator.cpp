@@ -54,11 +54,12 @@ namespace
 
     // A low-pass on the reference of such a source (a kick's outside microphone) turns the phase of the
     // bins above its corner, delays the lows by its group delay, and pulls the weightings' lags
-    // apart by up to a quarter of the band's shortest period on the evaluation set. A delay whose
-    // bins disagree only so far is offered where the lows' own peak, of the same polarity, lies
-    // up to this much after it.
+    // apart by up to a quarter of the band's shortest period on the evaluation set; echoes a few
+    // milliseconds after the direct sound delay the lows' peak further (it sat up to 0.67 ms after
+    // the right delay there). A delay whose bins disagree only so far is offered where the lows'
+    // own peak, of the same polarity, lies up to this much after it.
     constexpr double lowPassPinningAllowance = 3.0;
-    constexpr double lowPassDelaySeconds = 0.5e-3;
+    constexpr double lowsLagSeconds = 0.75e-3;
     constexpr double lowsLagStraySeconds = 0.1e-3;   // how far the lows' own peak may lie too early
 
     // The track's own source is the loudest thing in the track, while a source that bleeds into
@@ -323,7 +324,7 @@ AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& low
     if (lows.quality == 0 || contestedResult.quality > 0)
         return {};
 
-    const int first = (int) std::lround ((lows.delaySamples - lowPassDelaySeconds * sampleRate) * interpolation);
+    const int first = (int) std::lround ((lows.delaySamples - lowsLagSeconds * sampleRate) * interpolation);
     const int last = (int) std::lround ((lows.delaySamples + lowsLagStraySeconds * sampleRate) * interpolation);
     const auto peak = findCorrelationPeakWithin (correlation, searchHalfWidth(), lows.inverted ? -1.0 : 1.0, first, last);
 

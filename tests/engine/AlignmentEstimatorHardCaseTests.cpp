@@ -153,14 +153,16 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& param) { return std::string (param.param.name); });
 
 /** A kick drum's body under its beater's click (flat, 30 dB under it), heard by an outside
-    microphone through a low-pass at 1.5 kHz, under room noise; and a hat heard twice as loud in
-    the reference as in the track, or none. */
+    microphone through a low-pass at 1.5 kHz (and an echo, or none), under room noise; and a hat
+    heard twice as loud in the reference as in the track, or none. */
 struct KickAndHat
 {
     const char* name;
     double hatDelay;
-    double hatLevel;   ///< RMS in the track, 0 for no hat
-    bool kickFound;    ///< or no clear match
+    double hatLevel;          ///< RMS in the track, 0 for no hat
+    bool kickFound;           ///< or no clear match
+    double echoDelay = 0.0;   ///< after the direct sound
+    float echoGain = 0.0f;
 };
 
 void PrintTo (const KickAndHat& c, std::ostream* os) { *os << c.name; }
@@ -172,13 +174,16 @@ class KickThroughALowPass : public ::testing::TestWithParam<KickAndHat> {};
 // peak did not confirm it, and there was no clear match either. The lows' own usable peak now
 // places the kick, and the band's peak there is offered, where the band's bins counted alike put
 // the path's peak. A low-pass delays what it passes, so a peak just after the lows' own one is
-// not the kick's: searched on both sides of the lows' peak, the hat's peak there was offered.
+// not the kick's: searched on both sides of the lows' peak, the hat's peak there was offered. A
+// loud echo 1.25 ms after the kick delays the lows' peak by more than half a millisecond, which
+// the search first did not reach back to.
 TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
 {
     const auto c = GetParam();
     const double rate = 48000.0, delay = 103.4, corner = 1500.0;
     const int length = 48000 * 3;
     const auto lowPass = [&] (double hz) { return 1.0 / std::complex<double> (1.0, hz / corner); };
+    const auto echoed = [&] (double hz) { return lowPass (hz) * (1.0 + (double) c.echoGain * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * c.echoDelay / rate)); };
     const NoiseSpec body { rate, length, 30.0, 20000.0, 21, 0.1, 60.0 }, click { rate, length, 30.0, 20000.0, 24, 0.003 };
     const NoiseSpec hat { rate, length, 6000.0, 18000.0, 25, c.hatLevel };
 
@@ -186,8 +191,8 @@ TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
     zela::testing::mixInto (track, bandNoise (click));
     zela::testing::mixInto (track, bandNoise ({ rate, length, 30.0, 20000.0, 22, 0.003 }));
     zela::testing::mixInto (track, bandNoise (hat));
-    auto reference = bandNoise (body, delay, lowPass);
-    zela::testing::mixInto (reference, bandNoise (click, delay, lowPass));
+    auto reference = bandNoise (body, delay, echoed);
+    zela::testing::mixInto (reference, bandNoise (click, delay, echoed));
     zela::testing::mixInto (reference, bandNoise ({ rate, length, 30.0, 20000.0, 23, 0.003 }));
     zela::testing::mixInto (reference, bandNoise (hat, c.hatDelay), 2.0f);
 
@@ -196,7 +201,7 @@ TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
     estimator.reset ((int) AnalysisBand::all);
     estimator.push (track.data(), reference.data(), (int) track.size());
     const auto result = estimator.estimate();
-    const double path = zela::testing::evenlyWeightedDelay ([&] (double hz) { return lowPass (hz) * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * delay / rate); }, rate, 4096, delay);
+    const double path = zela::testing::evenlyWeightedDelay ([&] (double hz) { return echoed (hz) * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * delay / rate); }, rate, 4096, delay);
 
     EXPECT_EQ (result.quality > 0, c.kickFound);
 
@@ -212,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         KickAndHat { "Alone", 0.0, 0.0, true },
         KickAndHat { "UnderAHatFarFromIt", -45.0, 0.005, true },
-        KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, false }),
+        KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, false },
+        KickAndHat { "UnderAHatWithAnEchoThatDelaysTheLowsFurther", -45.0, 0.005, true, 60.0, 0.8f }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 /** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
