@@ -63,6 +63,19 @@ TEST (CorrelationPeak, TheParabolaFindsTheVertexBetweenLags)
 
 }
 
+// Within a span another signal places the source in, a stronger peak beyond the span and one of
+// the other sign inside it are another source's: the peak and its side lobe come from the span.
+TEST (CorrelationPeak, WithinASpanThePeakAndItsSideLobeComeFromTheSpan)
+{
+    const auto buffer = correlationOf (256, [] (int m) { return m == -30 ? 5.0 : m == 4 ? 1.0 : m == 8 ? -3.0 : m == 12 ? 0.4 : 0.0; });
+    const auto peak = zela::findCorrelationPeakWithin (buffer, 40, 1.0, -10, 12);
+
+    EXPECT_EQ (peak.index, 4);
+    EXPECT_EQ (peak.value, 1.0);
+    EXPECT_EQ (peak.sideLobe, 3.0);
+    EXPECT_EQ (zela::findCorrelationPeakWithin (buffer, 40, 1.0, 20, 30).magnitude, -1.0);
+}
+
 TEST (CorrelationPeak, AllZeroFindsNothingPositive)
 {
     const auto peak = zela::findCorrelationPeak (Buffer (64), 10);
