@@ -295,7 +295,8 @@ AlignResult AlignmentEstimator::estimate() noexcept
 
     // The track's own source lives in the lows (a kick, a bass). Heard over the whole band, a
     // source that bleeds into both microphones (a hi-hat, a snare) can take the peak with the
-    // many bins it shares; the lows' own peak must then point to the same delay and polarity.
+    // many bins it shares; the lows' own peak must then point to the same delay and polarity, or
+    // place the search for the track's own sharp peak.
     const auto lows = estimateIn ((int) AnalysisBand::lows);
     auto result = estimateIn (band);
 
@@ -316,9 +317,9 @@ AlignResult AlignmentEstimator::estimate() noexcept
 // delay them by, and the sharp correlation's peak of the same polarity there is offered: graded
 // against the lobes there only (beyond, the lows rule the source out) and with the spread of the
 // weightings' lags that the low-pass explains. A low-pass delays what it passes, so that peak
-// lies before the lows' own one: one that lies after it is another source's, or an echo's. Not where the track's level contested
-// the strongest peak. Where none is offered, what the phase stage may do is still asked of the
-// strongest peak.
+// lies before the lows' own one: one that lies after it is another source's, or an echo's. Not
+// where the track's level contested the strongest peak. Where none is offered, what the phase
+// stage may do is still asked of the strongest peak.
 AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows) noexcept
 {
     if (lows.quality == 0 || contestedResult.quality > 0)

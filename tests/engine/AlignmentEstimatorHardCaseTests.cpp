@@ -182,8 +182,9 @@ TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
     const auto c = GetParam();
     const double rate = 48000.0, delay = 103.4, corner = 1500.0;
     const int length = 48000 * 3;
+    const auto delayedBy = [&] (double samples, double hz) { return std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * samples / rate); };
     const auto lowPass = [&] (double hz) { return 1.0 / std::complex<double> (1.0, hz / corner); };
-    const auto echoed = [&] (double hz) { return lowPass (hz) * (1.0 + (double) c.echoGain * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * c.echoDelay / rate)); };
+    const auto echoed = [&] (double hz) { return lowPass (hz) * (1.0 + (double) c.echoGain * delayedBy (c.echoDelay, hz)); };
     const NoiseSpec body { rate, length, 30.0, 20000.0, 21, 0.1, 60.0 }, click { rate, length, 30.0, 20000.0, 24, 0.003 };
     const NoiseSpec hat { rate, length, 6000.0, 18000.0, 25, c.hatLevel };
 
@@ -201,7 +202,7 @@ TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
     estimator.reset ((int) AnalysisBand::all);
     estimator.push (track.data(), reference.data(), (int) track.size());
     const auto result = estimator.estimate();
-    const double path = zela::testing::evenlyWeightedDelay ([&] (double hz) { return echoed (hz) * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * delay / rate); }, rate, 4096, delay);
+    const double path = zela::testing::evenlyWeightedDelay ([&] (double hz) { return echoed (hz) * delayedBy (delay, hz); }, rate, 4096, delay);
 
     EXPECT_EQ (result.quality > 0, c.kickFound);
 
