@@ -62,6 +62,13 @@ namespace
     constexpr double lowsLagSeconds = 0.75e-3;
     constexpr double lowsLagStraySeconds = 0.1e-3;   // how far the lows' own peak may lie too early
 
+    // To place that search, the lows' own peak needs to be pinned only to within this much (under
+    // room noise and bleed a kick's lows often miss the 70 us its own delay is held to), if it
+    // stands out from its side lobes by at least this much: a deep source under four echoes (music
+    // in a room) gave a lows' peak that only just stood out (1.83), 7 ms from the right delay.
+    constexpr double placingErrorSeconds = 125e-6;
+    constexpr double placingConfidence = 1.9;
+
     // The track's own source is the loudest thing in the track, while a source that bleeds into
     // both microphones (a hi-hat, a snare) is heard louder in the reference and can take the
     // correlation's strongest peak with the many bins it shares. Weighted also by the square root
@@ -110,12 +117,12 @@ namespace
         double agreement = 0.0;        ///< the trusted bins' phase agreement at the lag, counted alike
     };
 
-    int grade (const Evidence& e) noexcept
+    int grade (const Evidence& e, double largestError = largestErrorSeconds) noexcept
     {
         if (e.atEdge)
             return 0;   // the true peak may lie beyond the window
 
-        if (! (e.errorInPeriods <= largestErrorInPeriods && e.errorSeconds <= largestErrorSeconds && e.agreement >= leastAgreement))
+        if (! (e.errorInPeriods <= largestErrorInPeriods && e.errorSeconds <= largestError && e.agreement >= leastAgreement))
             return 0;
 
         const double reachable = shareOfPerfect * e.perfect;
@@ -298,12 +305,13 @@ AlignResult AlignmentEstimator::estimate() noexcept
     // many bins it shares; the lows' own peak must then point to the same delay and polarity, or
     // place the search for the track's own sharp peak.
     const auto lows = estimateIn ((int) AnalysisBand::lows);
+    const int lowsPlacingQuality = qualityToPlaceASearch;
     auto result = estimateIn (band);
 
     if (result.quality > 0 && (! lows.found || pointToTheSameDelay (lows, result)))
         return result;
 
-    const auto confirmed = confirmedThroughALowPass (lows);
+    const auto confirmed = confirmedThroughALowPass (lows, lowsPlacingQuality);
 
     if (confirmed.quality > 0)
         return confirmed;
@@ -312,17 +320,17 @@ AlignResult AlignmentEstimator::estimate() noexcept
     return result;
 }
 
-// The lows' own usable peak places a source of the lows to within what a low-pass on the reference
-// (the further, darker microphone: a kick's outside one) and the echoes after the direct sound
-// delay them by, and the sharp correlation's peak of the same polarity there is offered: graded
-// against the lobes there only (beyond, the lows rule the source out) and with the spread of the
-// weightings' lags that the low-pass explains. A low-pass delays what it passes, so that peak
-// lies before the lows' own one: one that lies after it is another source's, or an echo's. Not
-// where the track's level contested the strongest peak. Where none is offered, what the phase
-// stage may do is still asked of the strongest peak.
-AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows) noexcept
+// The lows' own peak (pinned as loosely as placing a search asks) places a source of the lows to
+// within what a low-pass on the reference (the further, darker microphone: a kick's outside one)
+// and the echoes after the direct sound delay them by, and the sharp correlation's peak of the
+// same polarity there is offered: graded against the lobes there only (beyond, the lows rule the
+// source out) and with the spread of the weightings' lags that the low-pass explains. A low-pass
+// delays what it passes, so that peak lies before the lows' own one: one that lies after it is
+// another source's, or an echo's. Not where the track's level contested the strongest peak. Where
+// none is offered, what the phase stage may do is still asked of the strongest peak.
+AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept
 {
-    if (lows.quality == 0 || contestedResult.quality > 0)
+    if (lowsPlacingQuality == 0 || contestedResult.quality > 0)
         return {};
 
     const int first = (int) std::lround ((lows.delaySamples - lowsLagSeconds * sampleRate) * interpolation);
@@ -334,7 +342,7 @@ AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& low
 
     const int strongestIfThePhaseTurns = qualityIfThePhaseTurns, strongestIfALowPassTurns = qualityIfALowPassTurns;
     auto result = resultAt (peak, band);
-    result.quality = std::min (qualityIfALowPassTurns, lows.quality);
+    result.quality = std::min (qualityIfALowPassTurns, lowsPlacingQuality);
 
     if (result.quality == 0)
     {
@@ -348,6 +356,7 @@ AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& low
 AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
 {
     contestedResult = {};
+    qualityToPlaceASearch = 0;
 
     if (acceptedSeconds() < minimumSeconds)
         return {};
@@ -403,6 +412,7 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, int analy
     evidence.errorSeconds = pinned / sampleRate;
     evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
     result.quality = grade (evidence);
+    qualityToPlaceASearch = std::max (result.quality, evidence.confidence >= placingConfidence ? grade (evidence, placingErrorSeconds) : 0);
 
     // The phase stage can explain bins that disagree on the lag, and the spread of lags between
     // the weightings that follows from it; nothing else. A low-pass, only so much of that spread.

@@ -113,7 +113,7 @@ private:
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
-    AlignResult confirmedThroughALowPass (const AlignResult& lows) noexcept;
+    AlignResult confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
     double reportedError (double pinned, double lag) const noexcept;
     double agreementThrough (const AlignResult& result) noexcept;
@@ -138,6 +138,7 @@ private:
     PhaseFit phaseFit;
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
     int qualityIfALowPassTurns = 0;   // the same, with the spread of the weightings' lags asked about less
+    int qualityToPlaceASearch = 0;    // the same, for a peak that only places a search (see confirmedThroughALowPass)
     AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it
     std::vector<Complex> turned;
     WeightedSpectra weighted;

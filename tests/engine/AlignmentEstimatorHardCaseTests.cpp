@@ -176,7 +176,8 @@ class KickThroughALowPass : public ::testing::TestWithParam<KickAndHat> {};
 // the path's peak. A low-pass delays what it passes, so a peak just after the lows' own one is
 // not the kick's: searched on both sides of the lows' peak, the hat's peak there was offered. A
 // loud echo 1.25 ms after the kick delays the lows' peak by more than half a millisecond, which
-// the search first did not reach back to.
+// the search first did not reach back to. An echo 2 ms after the kick turns the lows' phase so that
+// their own peak is pinned only to about 0.1 ms: it then placed no search.
 TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
 {
     const auto c = GetParam();
@@ -219,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P (
         KickAndHat { "Alone", 0.0, 0.0, true },
         KickAndHat { "UnderAHatFarFromIt", -45.0, 0.005, true },
         KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, false },
-        KickAndHat { "UnderAHatWithAnEchoThatDelaysTheLowsFurther", -45.0, 0.005, true, 60.0, 0.8f }),
+        KickAndHat { "UnderAHatWithAnEchoThatDelaysTheLowsFurther", -45.0, 0.005, true, 60.0, 0.8f },
+        KickAndHat { "UnderAHatWithAnEchoThatBlursTheLows", -45.0, 0.005, true, 100.0, 0.6f }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 /** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
