@@ -45,10 +45,11 @@ namespace
     constexpr double leastAgreement = 0.6;
 
     // A track with this share of its power in the lows band is taken to be a source of the lows,
-    // whose delay the lows' own peak must confirm, to within this much. On the evaluation set kick
-    // drums hold 0.91 to 0.997 of their power there, snares and basses at most 0.81 and 0.86; the
-    // lows' peak of a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5 to
-    // 3.6 ms away.
+    // whose delay the lows' own peak must confirm, to within this much. On the evaluation set
+    // (seeds 1 to 3, the power counted with the frames' weights) kick drums hold 0.88 to 0.998 of
+    // their power there; snares, basses and the snare under an overhead at most 0.91, 0.90 and
+    // 0.93, so a few of those are checked too; the lows' peak of a right kick result lies within
+    // 0.1 ms of it, a hi-hat's or a snare's 0.5 to 3.6 ms away.
     constexpr double ownSourceLowsShare = 0.9;
     constexpr double sameDelaySeconds = 0.25e-3;
 
