@@ -230,7 +230,7 @@ TEST_F (AlignJob, OneLoudSecondIsEstimatedOnceFifteenSecondsHavePlayed)
     EXPECT_NEAR (processor().getAlignProgress(), 14.5f / 15.0f, 0.02f);   // undecided: the share of fifteen seconds consumed
 
     processRange (material, (int) (14.5 * rate), (int) (0.6 * rate));
-    play (material, 0.0);   // just wait for the analysis and the result
+    player.waitForTheResult();
 
     ASSERT_EQ (processor().getAlignState(), AlignState::applied);
     EXPECT_NEAR (processor().getLastAlignResult().delaySamples, -20.5, 0.1);

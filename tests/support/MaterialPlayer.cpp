@@ -48,6 +48,15 @@ int MaterialPlayer::play (const Material& material, double seconds, float untilP
     return played;
 }
 
+void MaterialPlayer::waitForTheResult()
+{
+    auto& processor = *harness.processor;
+    waitForTheAnalysisToCatchUp (0);
+
+    for (int i = 0; i < 3000 && processor.getAlignState() == AlignState::listening; ++i)
+        pumpMessages (10);
+}
+
 void MaterialPlayer::waitForTheAnalysisToCatchUp (int backlogAllowed)
 {
     auto& processor = *harness.processor;

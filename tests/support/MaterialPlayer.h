@@ -30,6 +30,11 @@ public:
         the samples played. */
     int play (const Material& material, double seconds = 4.0, float untilProgress = 2.0f);
 
+    /** Runs the message thread until the alignment stops listening (thirty seconds at most), once
+        everything it will take has been played: the last analysis of a long listen may take
+        seconds on a busy machine. */
+    void waitForTheResult();
+
     /** Processes samples start .. start + count of the material in host blocks; allocates
         nothing once a block of the host size has been processed. */
     void processRange (const Material& material, int start, int count);
