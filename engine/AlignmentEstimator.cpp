@@ -497,10 +497,11 @@ bool AlignmentEstimator::explainsTheContest (const AlignResult& fitted) noexcept
 
 // The track's level points to a peak of the same polarity beside the strongest, and the levels
 // cannot tell which is the track's own source: no clear match, unless the phase stage shows the two
-// to be one source whose lows a filter delays (see estimateWithPhase).
+// to be one source whose lows a filter delays (see estimateWithPhase). Nor does it place a search.
 AlignResult AlignmentEstimator::contested (const AlignResult& strongest) noexcept
 {
     contestedResult = strongest;
+    qualityToPlaceASearch = 0;
     auto undecided = strongest;
     undecided.quality = 0;
     return undecided;
