@@ -71,7 +71,8 @@ public:
         With band all, a track that is nearly all lows (a kick, a bass) gets a delay only where the
         lows band's own peak agrees with it, or else the band's peak within the 0.75 ms before the
         lows' own one (what a low-pass on the reference and the echoes after the direct sound delay
-        the lows by), with its upper bins turned by that low-pass. A usable peak gives way
+        the lows by; the lows' peak may be pinned more loosely for this than for a delay of its
+        own), with its upper bins turned by that low-pass. A usable peak gives way
         to the track's own source's where another source, heard louder in the reference, holds it;
         where the track's level points to a second peak of the same polarity and the levels cannot
         tell which source is the track's, there is no clear match. */
