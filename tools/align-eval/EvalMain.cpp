@@ -29,6 +29,7 @@ namespace
         double seconds = 15.0;
         bool verbose = false;
         bool phase = false;
+        bool echoedBleed = false;
         int firstCategory = 0, lastCategory = (int) Category::unrelated;
     };
 
@@ -46,6 +47,7 @@ namespace
             else if (std::strcmp (argv[i], "--seconds") == 0)    options.seconds = std::atof (value());
             else if (std::strcmp (argv[i], "--verbose") == 0)    options.verbose = true;
             else if (std::strcmp (argv[i], "--phase") == 0)      options.phase = true;
+            else if (std::strcmp (argv[i], "--echoed-bleed") == 0) options.echoedBleed = true;
             else if (std::strcmp (argv[i], "--categories") == 0)
             {
                 const auto range = juce::String (value());
@@ -54,7 +56,7 @@ namespace
             }
             else
             {
-                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--phase] [--verbose]\n");
+                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--phase] [--echoed-bleed] [--verbose]\n");
                 std::exit (2);
             }
         }
@@ -111,7 +113,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    const EvaluationSet set (library, options.seed, options.seconds);
+    const EvaluationSet set (library, options.seed, options.seconds, options.echoedBleed);
     std::map<double, std::unique_ptr<zela::AlignmentEstimator>> estimators;
     Scoreboard board;
     SumLossBoard sums;
@@ -158,11 +160,13 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "%s done\n", categoryName (category));
     }
 
+    const char* bleedName = options.echoedBleed ? "bleed echoed" : "bleed on a clean delay";
+
     if (options.phase)
-        std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each.\n\n%s",
-                     options.seed, options.pairs, options.unrelated, options.seconds, sums.table().c_str());
+        std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each, %s.\n\n%s",
+                     options.seed, options.pairs, options.unrelated, options.seconds, bleedName, sums.table().c_str());
     else
-        std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each. Figures: first / robust.\n\n%s",
-                     options.seed, options.pairs, options.unrelated, options.seconds, board.table ({ "first", "robust" }).c_str());
+        std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each, %s. Figures: first / robust.\n\n%s",
+                     options.seed, options.pairs, options.unrelated, options.seconds, bleedName, board.table ({ "first", "robust" }).c_str());
     return 0;
 }

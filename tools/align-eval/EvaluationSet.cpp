@@ -215,6 +215,22 @@ namespace
             path.reflections.push_back ({ uniform (random, firstMs, lastMs) * rate / 1000.0, uniform (random, lowGain, highGain) });
     }
 
+    /** The early reflections a category's reference microphone hears a source with. */
+    void addReflectionsOf (Category category, TransferPath& path, Random& random, double rate)
+    {
+        switch (category)
+        {
+            case Category::kickInOut:      addReflections (path, random, 2, 0.3, 3.0, 0.2, 0.5, rate); break;
+            case Category::snareTopBottom: addReflections (path, random, 1, 1.0, 4.0, 0.2, 0.4, rate); break;
+            case Category::overheadClose:  addReflections (path, random, 3, 2.0, 9.0, 0.2, 0.5, rate); break;
+            case Category::bassDiAmp:      addReflections (path, random, 1, 1.0, 3.0, 0.2, 0.4, rate); break;
+            case Category::roomClose:      addReflections (path, random, 4, 2.0, 12.0, 0.3, 0.6, rate); break;
+            case Category::speech:         addReflections (path, random, 3, 1.0, 8.0, 0.2, 0.5, rate); break;
+            case Category::noise:
+            case Category::unrelated:      break;
+        }
+    }
+
     /** The own source's path for a category: the filters and echoes of that pair of microphones. */
     TransferPath ownPath (Category category, Random& random, double rate)
     {
@@ -225,37 +241,21 @@ namespace
 
         switch (category)
         {
-            case Category::kickInOut:
-                path.lowPassHz = uniform (random, 1500.0, 6000.0);
-                addReflections (path, random, 2, 0.3, 3.0, 0.2, 0.5, rate);
-                break;
-            case Category::snareTopBottom:
-                path.highPassHz = uniform (random, 150.0, 400.0);
-                addReflections (path, random, 1, 1.0, 4.0, 0.2, 0.4, rate);
-                break;
-            case Category::overheadClose:
-                path.lowPassHz = uniform (random, 4000.0, 10000.0);
-                addReflections (path, random, 3, 2.0, 9.0, 0.2, 0.5, rate);
-                break;
+            case Category::kickInOut:      path.lowPassHz = uniform (random, 1500.0, 6000.0); break;
+            case Category::snareTopBottom: path.highPassHz = uniform (random, 150.0, 400.0); break;
+            case Category::overheadClose:  path.lowPassHz = uniform (random, 4000.0, 10000.0); break;
             case Category::bassDiAmp:
                 path.highPassHz = uniform (random, 60.0, 120.0);
                 path.lowPassHz = uniform (random, 2500.0, 5000.0);
                 path.lowPassOrder = 2;
-                addReflections (path, random, 1, 1.0, 3.0, 0.2, 0.4, rate);
                 break;
-            case Category::roomClose:
-                path.lowPassHz = uniform (random, 3000.0, 8000.0);
-                addReflections (path, random, 4, 2.0, 12.0, 0.3, 0.6, rate);
-                break;
-            case Category::speech:
-                path.lowPassHz = uniform (random, 4000.0, 10000.0);
-                addReflections (path, random, 3, 1.0, 8.0, 0.2, 0.5, rate);
-                break;
+            case Category::roomClose:      path.lowPassHz = uniform (random, 3000.0, 8000.0); break;
+            case Category::speech:         path.lowPassHz = uniform (random, 4000.0, 10000.0); break;
             case Category::noise:
-            case Category::unrelated:
-                break;
+            case Category::unrelated:      break;
         }
 
+        addReflectionsOf (category, path, random, rate);
         return path;
     }
 
@@ -301,8 +301,8 @@ const char* categoryName (Category category)
     return "?";
 }
 
-EvaluationSet::EvaluationSet (const SourceLibrary& l, unsigned s, double secondsLong)
-    : library (l), seed (s), seconds (secondsLong)
+EvaluationSet::EvaluationSet (const SourceLibrary& l, unsigned s, double secondsLong, bool echoed)
+    : library (l), seed (s), seconds (secondsLong), echoedBleed (echoed)
 {
 }
 
@@ -395,6 +395,9 @@ EvaluationPair EvaluationSet::make (Category category, int index) const
         bleedPath.inverted = spec.path.inverted;
         bleedPath.gain = std::pow (10.0, (sources.referenceBleedDb + uniform (random, -2.0, 2.0)) / 20.0) * spec.path.gain;
         bleedPath.lowPassHz = uniform (random, 5000.0, 12000.0);
+
+        if (echoedBleed)
+            addReflectionsOf (category, bleedPath, random, rate);
 
         referenceOwn = applyPath (own, spec.path, rate);
 

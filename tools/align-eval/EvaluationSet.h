@@ -39,11 +39,15 @@ struct EvaluationPair
     Builds the evaluation pairs from real recordings with a fixed seed: the same seed always
     gives the same pairs. Rates cycle through 44.1, 48 and 96 kHz, SNRs through 30, 20 and 10 dB
     and bleed through -20 and -10 dB, so every category covers every combination.
+
+    The sources that bleed into both microphones reach the reference on a clean delay and
+    low-pass. With echoedBleed they reach it also with early reflections of the same kind as the
+    track's own source (drawn apart: they stand elsewhere in the room), as a real room would give.
 */
 class EvaluationSet
 {
 public:
-    EvaluationSet (const SourceLibrary& library, unsigned seed, double seconds);
+    EvaluationSet (const SourceLibrary& library, unsigned seed, double seconds, bool echoedBleed);
 
     /** The pair of a category with an index (index 0 .. any). */
     EvaluationPair make (Category category, int index) const;
@@ -52,6 +56,7 @@ private:
     const SourceLibrary& library;
     unsigned seed;
     double seconds;
+    bool echoedBleed;
 };
 
 } // namespace zela::eval
