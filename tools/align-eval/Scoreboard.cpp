@@ -1,5 +1,7 @@
 #include "Scoreboard.h"
 
+#include "SumLoss.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,20 @@ namespace
 {
     constexpr double pi = 3.14159265358979323846;
     constexpr double withinMs = 0.05, wrongMs = 0.25;
+
+    // The right answer counts every bin of the band alike, also those the source hardly fills; a
+    // result off it may still keep the sum of track and reference as well as it does, to within
+    // this much.
+    constexpr double sumKeptDb = 0.1;
+
+    bool keepsTheSumAsTheRightAnswerDoes (const EvaluationPair& pair, const AlignResult& result)
+    {
+        AlignResult rightAnswer;
+        rightAnswer.found = true;
+        rightAnswer.delaySamples = pair.truth.delaySamples;
+        rightAnswer.inverted = pair.truth.inverted;
+        return sumLoss (pair, result).lostDb <= sumLoss (pair, rightAnswer).lostDb + sumKeptDb;
+    }
 
     double percentile (std::vector<double> values, double p)
     {
@@ -49,6 +65,8 @@ Judgement judge (const EvaluationPair& pair, const AlignResult& result, double a
     j.sigmaSamples = result.sigmaSamples;
     j.sigmaUs = result.sigmaSamples * 1e6 / pair.spec.sampleRate;
 
+    j.keepsTheSum = j.found && pair.related && keepsTheSumAsTheRightAnswerDoes (pair, result);
+
     if (pair.spec.category == Category::noise && acceptedSeconds > 0.0)
         j.boundSamples = noiseBoundSamples (pair.spec, acceptedSeconds);
 
@@ -87,7 +105,9 @@ CategoryFigures Scoreboard::figures (Category category, const std::string& estim
 
         errors.push_back (j.errorMs);
         sigmas.push_back (j.sigmaUs);
-        f.within += j.errorMs <= withinMs && j.polarityRight ? 1 : 0;
+        const bool within = j.errorMs <= withinMs && j.polarityRight;
+        f.within += within ? 1 : 0;
+        f.outsideKeepingTheSum += ! within && j.keepsTheSum ? 1 : 0;
         f.confidentlyWrong += j.errorMs > wrongMs || ! j.polarityRight ? 1 : 0;
         f.beyondThreeSigma += std::abs (j.errorSamples) > 3.0 * j.sigmaSamples ? 1 : 0;
         squaredError += j.errorSamples * j.errorSamples;
@@ -106,8 +126,9 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
     const auto& a = estimators.front();
     const auto& b = estimators.back();
     std::string out = "| category | pairs (clear) | clear found % | median error ms | 90th pct error ms | found within 0.05 ms % "
-                      "| confidently wrong | false positives | beyond 3 sigma % (new) | median sigma us (new) | RMS error / CRB sd (new) |\n"
-                      "|---|---|---|---|---|---|---|---|---|---|---|\n";
+                      "| confidently wrong | false positives | beyond 3 sigma % (new) | median sigma us (new) | RMS error / CRB sd (new) "
+                      "| outside 0.05 ms, keeping the sum (new) |\n"
+                      "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
 
     for (int c = 0; c <= (int) Category::unrelated; ++c)
     {
@@ -129,7 +150,8 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
              + (negatives ? cell (fa.found, fb.found, "%.0f / %.0f") : "") + " | "
              + (negatives ? "" : cell (share (fb.beyondThreeSigma, fb.found), 0.0, "%.1f")) + " | "
              + (negatives ? "" : cell (fb.medianSigmaUs, 0.0, "%.2f")) + " | "
-             + (fb.rmsOverBound > 0.0 ? cell (fb.rmsOverBound, 0.0, "%.2f") : "") + " |\n";
+             + (fb.rmsOverBound > 0.0 ? cell (fb.rmsOverBound, 0.0, "%.2f") : "") + " | "
+             + (negatives ? "" : cell (fb.outsideKeepingTheSum, fb.found - fb.within, "%.0f of %.0f")) + " |\n";
     }
 
     return out;

@@ -21,6 +21,7 @@ struct Judgement
     double sigmaSamples = 0.0;
     double sigmaUs = 0.0;        ///< the same in microseconds
     double boundSamples = 0.0;   ///< Cramer-Rao standard deviation, for broadband noise pairs only
+    bool keepsTheSum = false;    ///< found, and the sum of track and reference loses at most 0.1 dB more than with the right answer
 };
 
 Judgement judge (const EvaluationPair& pair, const AlignResult& result, double acceptedSeconds);
@@ -29,6 +30,7 @@ Judgement judge (const EvaluationPair& pair, const AlignResult& result, double a
 struct CategoryFigures
 {
     int pairs = 0, clear = 0, clearFound = 0, found = 0, within = 0, confidentlyWrong = 0, beyondThreeSigma = 0;
+    int outsideKeepingTheSum = 0;   ///< found results not within 0.05 ms (or of the other polarity) that keep the sum
     double medianMs = 0.0, p90Ms = 0.0, rmsOverBound = 0.0, medianSigmaUs = 0.0;
 };
 
