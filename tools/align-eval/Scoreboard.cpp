@@ -127,7 +127,7 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
     const auto& b = estimators.back();
     std::string out = "| category | pairs (clear) | clear found % | median error ms | 90th pct error ms | found within 0.05 ms % "
                       "| confidently wrong | false positives | beyond 3 sigma % (new) | median sigma us (new) | RMS error / CRB sd (new) "
-                      "| outside 0.05 ms, keeping the sum (new) |\n"
+                      "| outside 0.05 ms, keeping the sum |\n"
                       "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
 
     for (int c = 0; c <= (int) Category::unrelated; ++c)
@@ -151,7 +151,8 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
              + (negatives ? "" : cell (share (fb.beyondThreeSigma, fb.found), 0.0, "%.1f")) + " | "
              + (negatives ? "" : cell (fb.medianSigmaUs, 0.0, "%.2f")) + " | "
              + (fb.rmsOverBound > 0.0 ? cell (fb.rmsOverBound, 0.0, "%.2f") : "") + " | "
-             + (negatives ? "" : cell (fb.outsideKeepingTheSum, fb.found - fb.within, "%.0f of %.0f")) + " |\n";
+             + (negatives ? "" : cell (fa.outsideKeepingTheSum, fa.found - fa.within, "%.0f of %.0f") + " / "
+                                 + cell (fb.outsideKeepingTheSum, fb.found - fb.within, "%.0f of %.0f")) + " |\n";
     }
 
     return out;
