@@ -18,6 +18,11 @@ namespace
     // this much.
     constexpr double sumKeptDb = 0.1;
 
+    bool isWithin (const Judgement& j)
+    {
+        return j.errorMs <= withinMs && j.polarityRight;
+    }
+
     bool keepsTheSumAsTheRightAnswerDoes (const EvaluationPair& pair, const AlignResult& result)
     {
         AlignResult rightAnswer;
@@ -65,7 +70,7 @@ Judgement judge (const EvaluationPair& pair, const AlignResult& result, double a
     j.sigmaSamples = result.sigmaSamples;
     j.sigmaUs = result.sigmaSamples * 1e6 / pair.spec.sampleRate;
 
-    j.keepsTheSum = j.found && pair.related && keepsTheSumAsTheRightAnswerDoes (pair, result);
+    j.keepsTheSum = j.found && pair.related && ! isWithin (j) && keepsTheSumAsTheRightAnswerDoes (pair, result);
 
     if (pair.spec.category == Category::noise && acceptedSeconds > 0.0)
         j.boundSamples = noiseBoundSamples (pair.spec, acceptedSeconds);
@@ -105,9 +110,8 @@ CategoryFigures Scoreboard::figures (Category category, const std::string& estim
 
         errors.push_back (j.errorMs);
         sigmas.push_back (j.sigmaUs);
-        const bool within = j.errorMs <= withinMs && j.polarityRight;
-        f.within += within ? 1 : 0;
-        f.outsideKeepingTheSum += ! within && j.keepsTheSum ? 1 : 0;
+        f.within += isWithin (j) ? 1 : 0;
+        f.outsideKeepingTheSum += j.keepsTheSum ? 1 : 0;
         f.confidentlyWrong += j.errorMs > wrongMs || ! j.polarityRight ? 1 : 0;
         f.beyondThreeSigma += std::abs (j.errorSamples) > 3.0 * j.sigmaSamples ? 1 : 0;
         squaredError += j.errorSamples * j.errorSamples;

@@ -21,7 +21,7 @@ struct Judgement
     double sigmaSamples = 0.0;
     double sigmaUs = 0.0;        ///< the same in microseconds
     double boundSamples = 0.0;   ///< Cramer-Rao standard deviation, for broadband noise pairs only
-    bool keepsTheSum = false;    ///< found, and the sum of track and reference loses at most 0.1 dB more than with the right answer
+    bool keepsTheSum = false;    ///< found outside 0.05 ms (or of the other polarity), yet the sum of track and reference loses at most 0.1 dB more than with the right answer
 };
 
 Judgement judge (const EvaluationPair& pair, const AlignResult& result, double acceptedSeconds);
