@@ -24,17 +24,18 @@ void AccumulatedSpectra::clear() noexcept
 }
 
 void AccumulatedSpectra::add (const std::vector<std::complex<double>>& track, const std::vector<std::complex<double>>& reference,
-                              double weight, double trackEnergy, double referenceEnergy) noexcept
+                              const std::vector<double>& binWeights, double frameWeight, double trackEnergy, double referenceEnergy) noexcept
 {
     for (size_t k = 0; k < cross.size(); ++k)
     {
         const auto t = track[k], r = reference[k];
+        const double weight = binWeights[k];
         cross[k] += weight * std::complex<double> { t.real() * r.real() + t.imag() * r.imag(), t.real() * r.imag() - t.imag() * r.real() };
         trackPower[k] += weight * std::norm (t);
         referencePower[k] += weight * std::norm (r);
     }
 
-    const double share = weight * std::sqrt (trackEnergy * referenceEnergy);
+    const double share = frameWeight * std::sqrt (trackEnergy * referenceEnergy);
     frameWeightSum += share;
     frameWeightSquaredSum += share * share;
 }

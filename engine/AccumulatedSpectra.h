@@ -15,7 +15,7 @@ struct AccumulatedSpectra
 {
     std::vector<std::complex<double>> cross;
     std::vector<double> trackPower, referencePower;
-    double frameWeightSum = 0.0;          ///< sum over frames of weight x sqrt(track energy x reference energy)
+    double frameWeightSum = 0.0;          ///< sum over frames of frame weight x sqrt(track energy x reference energy)
     double frameWeightSquaredSum = 0.0;   ///< the same, squared
 
     /** Sized for a transform size, all zero. */
@@ -24,9 +24,12 @@ struct AccumulatedSpectra
     /** Back to zero without reallocating. */
     void clear() noexcept;
 
-    /** Adds one frame's spectra (bins 0 .. N/2) with a weight, and its energies. */
+    /**
+        Adds one frame's spectra (bins 0 .. N/2), each bin with its weight, and its energies with
+        the whole frame's weight.
+    */
     void add (const std::vector<std::complex<double>>& track, const std::vector<std::complex<double>>& reference,
-              double weight, double trackEnergy, double referenceEnergy) noexcept;
+              const std::vector<double>& binWeights, double frameWeight, double trackEnergy, double referenceEnergy) noexcept;
 
     /** Frames that count as independent: (sum w)^2 / sum w^2, 0 with none. Loud, sparse hits count as few. */
     double effectiveFrames() const noexcept;

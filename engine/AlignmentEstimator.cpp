@@ -19,8 +19,6 @@ namespace
     constexpr double searchSeconds = 0.01;
     constexpr double checkEverySeconds = 0.25;
     constexpr int interpolation = 4;
-    constexpr double runningShare = 0.1;   // each accepted frame's share of a running level
-    constexpr double maximumDominance = 100.0;
 
     // The correlation's peak against the spread random phases would give it. A perfect match
     // reaches sqrt (2 x bins that count); unrelated real material stays below 8 on the evaluation
@@ -87,14 +85,6 @@ namespace
     // Where the track's level points to no other peak, the next strongest peak is taken if the
     // strongest one's bins are heard this much louder in the reference than its bins.
     constexpr double muchLouderInTheReferenceDb = 3.0;
-
-    /** A value against its running level before this frame (1 for the first frame); updates the level. */
-    double riseAbove (double value, double& running) noexcept
-    {
-        const double before = running > 0.0 ? running : value;
-        running = before + runningShare * (value - before);
-        return value / before;
-    }
 
     double energy (const std::vector<float>& frame) noexcept
     {
@@ -176,6 +166,7 @@ void AlignmentEstimator::prepare (double newSampleRate)
     ownSourceCorrelation.assign (n, {});
     turned.assign (n / 2, {});
 
+    dominance.prepare (sampleRate, transformSize);
     window.resize (n);
 
     for (size_t i = 0; i < n; ++i)
@@ -192,8 +183,7 @@ void AlignmentEstimator::reset (int newBand) noexcept
     consumed = 0;
     framesAtLastCheck = 0;
     decided = false;
-    runningTrackEnergy = 0.0;
-    runningLevelRatio = 0.0;
+    dominance.reset();
     spectra.clear();
     evenFrames.clear();
     oddFrames.clear();
@@ -259,23 +249,12 @@ void AlignmentEstimator::analyseFrame() noexcept
     windowInto (referenceFrame, referenceSpectrum);
     forwardTransform->forward (trackSpectrum.data());
     forwardTransform->forward (referenceSpectrum.data());
-    const double weight = dominanceOf (trackEnergy, referenceEnergy);
-    spectra.add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
-    (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, weight, trackEnergy, referenceEnergy);
+    const double frameWeight = dominance.weigh (trackSpectrum, referenceSpectrum, trackEnergy, referenceEnergy);
+    const auto& binWeights = dominance.binWeights();
+    spectra.add (trackSpectrum, referenceSpectrum, binWeights, frameWeight, trackEnergy, referenceEnergy);
+    (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, binWeights, frameWeight, trackEnergy, referenceEnergy);
     ++frames;
     decideAfterFrame();
-}
-
-// A frame counts by how far the track rises above its running level, squared (the track's own
-// source hits), and by how far the track's level against the reference's rises above its running
-// value: the track's own source is close to the track's microphone and rises more there than in the
-// reference, while a source that bleeds into the track (a hi-hat, a snare) rises more in the
-// reference.
-double AlignmentEstimator::dominanceOf (double trackEnergy, double referenceEnergy) noexcept
-{
-    const double rise = riseAbove (trackEnergy, runningTrackEnergy);
-    const double riseAgainstTheReference = riseAbove (trackEnergy / referenceEnergy, runningLevelRatio);
-    return std::min (rise * rise * riseAgainstTheReference, maximumDominance);
 }
 
 void AlignmentEstimator::decideAfterFrame() noexcept

@@ -4,6 +4,7 @@
 #include "AlignResult.h"
 #include "CoherenceWeighting.h"
 #include "CorrelationPeak.h"
+#include "DominanceWeights.h"
 #include "PhaseFit.h"
 #include "RadixTwoFft.h"
 
@@ -22,8 +23,8 @@ struct AllPassSection;
     Both signals arrive mono through push(), are cut into half-overlapping Hann-windowed frames
     (4096 samples, 8192 above 50 kHz), and every frame in which both are louder than about -50 dBFS
     RMS adds its cross and auto spectra to running sums, weighted by how far the track rises in it
-    above its running level and against the reference's (so that the track's own hits count more
-    than the sources that bleed into it). estimate() weights every bin of the cross spectrum by the
+    above its running level and against the reference's, above 500 Hz half octave by half octave
+    (so that the track's own source counts more than the sources that bleed into it). estimate() weights every bin of the cross spectrum by the
     analysis band and by its coherence (so that bins that carry no common signal stop voting),
     reads the strongest peak of the four-times interpolated correlation within +/-10 ms (or the
     peak of the track's own source, where a source heard in both signals holds the strongest one),
@@ -100,7 +101,6 @@ public:
 
 private:
     void analyseFrame() noexcept;
-    double dominanceOf (double trackEnergy, double referenceEnergy) noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
@@ -128,14 +128,13 @@ private:
     long long consumed = 0;
     int framesAtLastCheck = 0;
     bool decided = false;
-    double runningTrackEnergy = 0.0;
-    double runningLevelRatio = 0.0;   // of the track's level against the reference's
     std::unique_ptr<RadixTwoFft> forwardTransform;
     std::unique_ptr<RadixTwoFft> interpolatingTransform;
     std::vector<float> trackFrame, referenceFrame;
     std::vector<float> window;
     std::vector<Complex> trackSpectrum, referenceSpectrum;
     AccumulatedSpectra spectra, evenFrames, oddFrames;   // all accepted frames, and every other one
+    DominanceWeights dominance;
     PhaseFit phaseFit;
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
     int qualityIfALowPassTurns = 0;   // the same, with the spread of the weightings' lags asked about less

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -151,6 +153,50 @@ INSTANTIATE_TEST_SUITE_P (
         // Heard as loud in both, the hat's peak is no likelier another source's than the music's.
         HatHeardInBoth { "MusicUnderAHatAsLoudInBoth", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 1.0f }),
     [] (const auto& param) { return std::string (param.param.name); });
+
+// Music heard by a room microphone through four echoes, under a hi-hat's hits that bleed into
+// the music's close microphone and are heard twice as loud in the room. The hits' many bins agree on
+// their own delay while the music's are turned by the echoes: counted by whole frames, in which
+// the music always holds the track, the hat took the peak (and gave no clear match). Weighed half
+// octave by half octave, the hits' bins count little in the frames they strike.
+TEST (MusicInARoom, IsFoundUnderAHatsHitsHeardLouderInTheRoom)
+{
+    const double rate = 48000.0, delay = 210.6;
+    const int hatDelay = 150;
+    const int length = 48000 * 8;
+    const auto room = [&] (double hz)
+    {
+        std::complex<double> response = 1.0;
+
+        for (const auto& [ms, gain] : { std::pair { 2.5, 0.4 }, { 4.9, 0.3 }, { 8.3, 0.4 }, { 11.2, 0.3 } })
+            response += gain * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * ms / 1000.0);
+
+        return response;
+    };
+    const NoiseSpec music { rate, length, 60.0, 20000.0, 31, 0.1, 800.0 }, hat { rate, length, 5000.0, 18000.0, 32, 0.1 };
+
+    auto hits = bandNoise (hat);
+    std::vector<float> delayedHits ((size_t) length, 0.0f);
+
+    for (int i = 0; i < length; ++i)
+        hits[(size_t) i] *= (float) std::exp (-(double) (i % 12000) / 1200.0);   // four hits a second
+
+    std::copy (hits.begin(), hits.end() - hatDelay, delayedHits.begin() + hatDelay);
+
+    auto track = bandNoise (music);
+    zela::testing::mixInto (track, hits, 0.5f);
+    auto reference = bandNoise (music, delay, room);
+    zela::testing::mixInto (reference, delayedHits);
+
+    AlignmentEstimator estimator;
+    estimator.prepare (rate);
+    estimator.reset ((int) AnalysisBand::all);
+    estimator.push (track.data(), reference.data(), length);
+    const auto result = estimator.estimate();
+
+    EXPECT_GT (result.quality, 0);
+    EXPECT_NEAR (result.delaySamples, delay, 1.0);
+}
 
 /** A kick drum's body under its beater's click (flat, 30 dB under it), heard by an outside
     microphone through a low-pass at 1.5 kHz (and an echo, or none), under room noise; and a hat
