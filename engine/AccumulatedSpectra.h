@@ -24,6 +24,10 @@ struct AccumulatedSpectra
     /** Back to zero without reallocating. */
     void clear() noexcept;
 
+    /** Adds one frame's spectra (bins 0 .. N/2) with a weight, and its energies. */
+    void add (const std::vector<std::complex<double>>& track, const std::vector<std::complex<double>>& reference,
+              double weight, double trackEnergy, double referenceEnergy) noexcept;
+
     /**
         Adds one frame's spectra (bins 0 .. N/2), each bin with its weight, and its energies with
         the whole frame's weight.
@@ -33,6 +37,11 @@ struct AccumulatedSpectra
 
     /** Frames that count as independent: (sum w)^2 / sum w^2, 0 with none. Loud, sparse hits count as few. */
     double effectiveFrames() const noexcept;
+
+private:
+    template <typename WeightOfBin>
+    void addWeighted (const std::vector<std::complex<double>>& track, const std::vector<std::complex<double>>& reference,
+                      WeightOfBin weightOf, double frameWeight, double trackEnergy, double referenceEnergy) noexcept;
 };
 
 } // namespace zela

@@ -158,6 +158,7 @@ void AlignmentEstimator::prepare (double newSampleRate)
     trackSpectrum.assign (n, {});
     referenceSpectrum.assign (n, {});
     spectra.prepare (transformSize);
+    wholeFrames.prepare (transformSize);
     evenFrames.prepare (transformSize);
     oddFrames.prepare (transformSize);
     phaseFit.prepare (sampleRate, transformSize);
@@ -185,6 +186,7 @@ void AlignmentEstimator::reset (int newBand) noexcept
     decided = false;
     dominance.reset();
     spectra.clear();
+    wholeFrames.clear();
     evenFrames.clear();
     oddFrames.clear();
 }
@@ -250,9 +252,9 @@ void AlignmentEstimator::analyseFrame() noexcept
     forwardTransform->forward (trackSpectrum.data());
     forwardTransform->forward (referenceSpectrum.data());
     const double frameWeight = dominance.weigh (trackSpectrum, referenceSpectrum, trackEnergy, referenceEnergy);
-    const auto& binWeights = dominance.binWeights();
-    spectra.add (trackSpectrum, referenceSpectrum, binWeights, frameWeight, trackEnergy, referenceEnergy);
-    (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, binWeights, frameWeight, trackEnergy, referenceEnergy);
+    spectra.add (trackSpectrum, referenceSpectrum, dominance.binWeights(), frameWeight, trackEnergy, referenceEnergy);
+    wholeFrames.add (trackSpectrum, referenceSpectrum, frameWeight, trackEnergy, referenceEnergy);
+    (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, frameWeight, trackEnergy, referenceEnergy);
     ++frames;
     decideAfterFrame();
 }
@@ -522,16 +524,16 @@ AlignResult AlignmentEstimator::estimateWithPhase() noexcept
 
     if (plain.quality == 0 && contestedResult.quality > 0)
     {
-        const auto fitted = phaseFit.fit (contestedResult, spectra, evenFrames, oddFrames, band);
+        const auto fitted = phaseFit.fit (contestedResult, wholeFrames, evenFrames, oddFrames, band);
         return explainsTheContest (fitted) ? fitted : plain;
     }
 
     if (plain.quality > 0 || qualityIfThePhaseTurns == 0)
-        return phaseFit.fit (plain, spectra, evenFrames, oddFrames, band);
+        return phaseFit.fit (plain, wholeFrames, evenFrames, oddFrames, band);
 
     auto candidate = plain;
     candidate.quality = qualityIfThePhaseTurns;
-    const auto fitted = phaseFit.fit (candidate, spectra, evenFrames, oddFrames, band);
+    const auto fitted = phaseFit.fit (candidate, wholeFrames, evenFrames, oddFrames, band);
 
     return fitted.phase.on && agreementThrough (fitted) >= leastAgreement ? fitted : plain;
 }

@@ -133,7 +133,11 @@ private:
     std::vector<float> trackFrame, referenceFrame;
     std::vector<float> window;
     std::vector<Complex> trackSpectrum, referenceSpectrum;
-    AccumulatedSpectra spectra, evenFrames, oddFrames;   // all accepted frames, and every other one
+    AccumulatedSpectra spectra;   // all accepted frames, each bin weighted by how much the track's own source dominates it
+
+    // The same frames weighted as wholes, for the phase fit: the half octaves' weights swing too
+    // far from frame to frame for its two halves to agree on a stage.
+    AccumulatedSpectra wholeFrames, evenFrames, oddFrames;
     DominanceWeights dominance;
     PhaseFit phaseFit;
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
