@@ -305,11 +305,12 @@ AlignResult AlignmentEstimator::estimate() noexcept
 // The lows' own peak (pinned as loosely as placing a search asks) places a source of the lows to
 // within what a low-pass on the reference (the further, darker microphone: a kick's outside one)
 // and the echoes after the direct sound delay them by, and the sharp correlation's peak of the
-// same polarity there is offered: graded against the lobes there only (beyond, the lows rule the
-// source out) and with the spread of the weightings' lags that the low-pass explains. A low-pass
-// delays what it passes, so that peak lies before the lows' own one: one that lies after it is
-// another source's, or an echo's. Not where the track's level contested the strongest peak. Where
-// none is offered, what the phase stage may do is still asked of the strongest peak.
+// same polarity there is offered: graded against the lobes before it there only (beyond, the
+// lows rule the source out; after it lie the echoes that the outside microphone hears up to a few
+// milliseconds later) and with the spread of the weightings' lags that the low-pass explains. A
+// low-pass delays what it passes, so that peak lies before the lows' own one: one that lies after
+// it is another source's, or an echo's. Not where the track's level contested the strongest peak.
+// Where none is offered, what the phase stage may do is still asked of the strongest peak.
 AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept
 {
     if (lowsPlacingQuality == 0 || contestedResult.quality > 0)

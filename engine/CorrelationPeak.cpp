@@ -141,7 +141,7 @@ CorrelationPeak findCorrelationPeakWithin (const std::vector<std::complex<double
     if (peak.magnitude > 0.0)
     {
         const auto lobe = mainLobe (r, peak.index, halfWidth);
-        peak.sideLobe = largestOutsideLobes (r, lobe, lobe, first, last);
+        peak.sideLobe = largestOutsideLobes (r, lobe, lobe, first, lobe.left - 1);
     }
 
     return peak;

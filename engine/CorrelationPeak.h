@@ -34,9 +34,9 @@ CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double
 
 /**
     The strongest local maximum of one sign (+1 or -1) among lags first .. last, where another
-    signal places the source: its side lobe is the largest |r| among those lags outside its own
-    main lobe (what lies beyond them is taken to be another source's). magnitude is -1 when there
-    is no such maximum.
+    signal places the source: its side lobe is the largest |r| among those lags before its own
+    main lobe (what lies beyond them is taken to be another source's, what follows it within them
+    the source's own echoes). magnitude is -1 when there is no such maximum.
 */
 CorrelationPeak findCorrelationPeakWithin (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
                                            int first, int last) noexcept;

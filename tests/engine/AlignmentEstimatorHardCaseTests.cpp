@@ -223,7 +223,9 @@ class KickThroughALowPass : public ::testing::TestWithParam<KickAndHat> {};
 // not the kick's: searched on both sides of the lows' peak, the hat's peak there was offered. A
 // loud echo 1.25 ms after the kick delays the lows' peak by more than half a millisecond, which
 // the search first did not reach back to. An echo 2 ms after the kick turns the lows' phase so that
-// their own peak is pinned only to about 0.1 ms: it then placed no search.
+// their own peak is pinned only to about 0.1 ms: it then placed no search. A loud echo a third of
+// a millisecond after the kick lay in the search as a side lobe of the kick's own peak, which
+// then did not stand out enough to be offered.
 TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
 {
     const auto c = GetParam();
@@ -267,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P (
         KickAndHat { "UnderAHatFarFromIt", -45.0, 0.005, true },
         KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, false },
         KickAndHat { "UnderAHatWithAnEchoThatDelaysTheLowsFurther", -45.0, 0.005, true, 60.0, 0.8f },
-        KickAndHat { "UnderAHatWithAnEchoThatBlursTheLows", -45.0, 0.005, true, 100.0, 0.6f }),
+        KickAndHat { "UnderAHatWithAnEchoThatBlursTheLows", -45.0, 0.005, true, 100.0, 0.6f },
+        KickAndHat { "UnderAHatWithALoudEchoCloseBehind", -45.0, 0.005, true, 15.0, 0.8f }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 /** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each

@@ -64,15 +64,16 @@ TEST (CorrelationPeak, TheParabolaFindsTheVertexBetweenLags)
 }
 
 // Within a span another signal places the source in, a stronger peak beyond the span and one of
-// the other sign inside it are another source's: the peak and its side lobe come from the span.
-TEST (CorrelationPeak, WithinASpanThePeakAndItsSideLobeComeFromTheSpan)
+// the other sign inside it are another source's: the peak comes from the span. Its side lobe is
+// the largest before it there; what follows it there is taken for its own echoes.
+TEST (CorrelationPeak, WithinASpanThePeakIsJudgedAgainstTheLobesBeforeIt)
 {
-    const auto buffer = correlationOf (256, [] (int m) { return m == -30 ? 5.0 : m == 4 ? 1.0 : m == 8 ? -3.0 : m == 12 ? 0.4 : 0.0; });
+    const auto buffer = correlationOf (256, [] (int m) { return m == -30 ? 5.0 : m == -6 ? 0.5 : m == 4 ? 1.0 : m == 8 ? -3.0 : m == 12 ? 0.9 : 0.0; });
     const auto peak = zela::findCorrelationPeakWithin (buffer, 40, 1.0, -10, 12);
 
     EXPECT_EQ (peak.index, 4);
     EXPECT_EQ (peak.value, 1.0);
-    EXPECT_EQ (peak.sideLobe, 3.0);
+    EXPECT_EQ (peak.sideLobe, 0.5);
     EXPECT_EQ (zela::findCorrelationPeakWithin (buffer, 40, 1.0, 20, 30).magnitude, -1.0);
 }
 
