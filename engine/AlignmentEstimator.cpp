@@ -309,11 +309,12 @@ AlignResult AlignmentEstimator::estimate() noexcept
 // lows rule the source out; after it lie the echoes that the outside microphone hears up to a few
 // milliseconds later) and with the spread of the weightings' lags that the low-pass explains. A
 // low-pass delays what it passes, so that peak lies before the lows' own one: one that lies after
-// it is another source's, or an echo's. Not where the track's level contested the strongest peak.
-// Where none is offered, what the phase stage may do is still asked of the strongest peak.
+// it is another source's, or an echo's. Also where the track's level contested the strongest peak:
+// what the levels could not tell, the lows do. Where none is offered, what the phase stage may do
+// is still asked of the strongest peak.
 AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept
 {
-    if (lowsPlacingQuality == 0 || contestedResult.quality > 0)
+    if (lowsPlacingQuality == 0)
         return {};
 
     const int first = (int) std::lround ((lows.delaySamples - lowsLagSeconds * sampleRate) * interpolation);
@@ -478,8 +479,9 @@ bool AlignmentEstimator::explainsTheContest (const AlignResult& fitted) noexcept
 }
 
 // The track's level points to a peak of the same polarity beside the strongest, and the levels
-// cannot tell which is the track's own source: no clear match, unless the phase stage shows the two
-// to be one source whose lows a filter delays (see estimateWithPhase). Nor does it place a search.
+// cannot tell which is the track's own source: no clear match, unless the lows place a source of
+// the lows (see confirmedThroughALowPass) or the phase stage shows the two to be one source whose
+// lows a filter delays (see estimateWithPhase). Nor does it place a search.
 AlignResult AlignmentEstimator::contested (const AlignResult& strongest) noexcept
 {
     contestedResult = strongest;

@@ -200,7 +200,7 @@ TEST (MusicInARoom, IsFoundUnderAHatsHitsHeardLouderInTheRoom)
 
 /** A kick drum's body under its beater's click (flat, 30 dB under it), heard by an outside
     microphone through a low-pass at 1.5 kHz (and an echo, or none), under room noise; and a hat
-    heard twice as loud in the reference as in the track, or none. */
+    heard twice as loud in the reference as in the track (unless said otherwise), or none. */
 struct KickAndHat
 {
     const char* name;
@@ -209,6 +209,8 @@ struct KickAndHat
     bool kickFound;           ///< or no clear match
     double echoDelay = 0.0;   ///< after the direct sound
     float echoGain = 0.0f;
+    float hatGainInReference = 2.0f;   ///< against its level in the track
+    double hatLowHz = 6000.0;          ///< the hat's band runs from here to 18 kHz
 };
 
 void PrintTo (const KickAndHat& c, std::ostream* os) { *os << c.name; }
@@ -225,7 +227,9 @@ class KickThroughALowPass : public ::testing::TestWithParam<KickAndHat> {};
 // the search first did not reach back to. An echo 2 ms after the kick turns the lows' phase so that
 // their own peak is pinned only to about 0.1 ms: it then placed no search. A loud echo a third of
 // a millisecond after the kick lay in the search as a side lobe of the kick's own peak, which
-// then did not stand out enough to be offered.
+// then did not stand out enough to be offered. A hat heard as loud in the reference as in the
+// track, from 1 kHz up, holds the band's strongest peak, and the track's level cannot tell which
+// peak is the kick's: the lows' peak placed no search then, and there was no clear match.
 TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
 {
     const auto c = GetParam();
@@ -235,7 +239,7 @@ TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
     const auto lowPass = [&] (double hz) { return 1.0 / std::complex<double> (1.0, hz / corner); };
     const auto echoed = [&] (double hz) { return lowPass (hz) * (1.0 + (double) c.echoGain * delayedBy (c.echoDelay, hz)); };
     const NoiseSpec body { rate, length, 30.0, 20000.0, 21, 0.1, 60.0 }, click { rate, length, 30.0, 20000.0, 24, 0.003 };
-    const NoiseSpec hat { rate, length, 6000.0, 18000.0, 25, c.hatLevel };
+    const NoiseSpec hat { rate, length, c.hatLowHz, 18000.0, 25, c.hatLevel };
 
     auto track = bandNoise (body);
     zela::testing::mixInto (track, bandNoise (click));
@@ -244,7 +248,7 @@ TEST_P (KickThroughALowPass, IsFoundWhereTheLowsPlaceIt)
     auto reference = bandNoise (body, delay, echoed);
     zela::testing::mixInto (reference, bandNoise (click, delay, echoed));
     zela::testing::mixInto (reference, bandNoise ({ rate, length, 30.0, 20000.0, 23, 0.003 }));
-    zela::testing::mixInto (reference, bandNoise (hat, c.hatDelay), 2.0f);
+    zela::testing::mixInto (reference, bandNoise (hat, c.hatDelay), c.hatGainInReference);
 
     AlignmentEstimator estimator;
     estimator.prepare (rate);
@@ -270,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P (
         KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, false },
         KickAndHat { "UnderAHatWithAnEchoThatDelaysTheLowsFurther", -45.0, 0.005, true, 60.0, 0.8f },
         KickAndHat { "UnderAHatWithAnEchoThatBlursTheLows", -45.0, 0.005, true, 100.0, 0.6f },
-        KickAndHat { "UnderAHatWithALoudEchoCloseBehind", -45.0, 0.005, true, 15.0, 0.8f }),
+        KickAndHat { "UnderAHatWithALoudEchoCloseBehind", -45.0, 0.005, true, 15.0, 0.8f },
+        KickAndHat { "UnderAHatAsLoudInBoth", -45.0, 0.01, true, 0.0, 0.0f, 1.0f, 1000.0 }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 /** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
