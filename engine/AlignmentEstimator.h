@@ -24,11 +24,12 @@ struct AllPassSection;
     (4096 samples, 8192 above 50 kHz), and every frame in which both are louder than about -50 dBFS
     RMS adds its cross and auto spectra to running sums, weighted by how far the track rises in it
     above its running level and against the reference's, above 500 Hz half octave by half octave
-    (so that the track's own source counts more than the sources that bleed into it). estimate() weights every bin of the cross spectrum by the
-    analysis band and by its coherence (so that bins that carry no common signal stop voting),
-    reads the strongest peak of the four-times interpolated correlation within +/-10 ms (or the
-    peak of the track's own source, where a source heard in both signals holds the strongest one),
-    refines it on the continuous correlation, and grades it.
+    (so that the track's own source counts more than the sources that bleed into it). estimate()
+    weights every bin of the cross spectrum by the analysis band and by its coherence (so that
+    bins that carry no common signal stop voting), reads the strongest peak of the four-times
+    interpolated correlation within +/-10 ms (or the peak of the track's own source, where a
+    source heard in both signals holds the strongest one), refines it on the continuous
+    correlation, and grades it.
 
     The estimator also decides when it has heard enough, frame by frame, so that the answer never
     depends on how the audio was cut into blocks: from two seconds of usable audio it checks at
