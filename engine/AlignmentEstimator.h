@@ -114,6 +114,7 @@ private:
     bool explainsTheContest (const AlignResult& fitted) noexcept;
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
+    bool lowsPointElsewhere (const AlignResult& lows, int lowsPlacingQuality, const AlignResult& result) const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
     AlignResult confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;

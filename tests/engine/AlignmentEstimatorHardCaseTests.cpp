@@ -349,3 +349,55 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace
+
+/** A bass DI (its power mostly under `rollOffHz`) against an amp whose cabinet turns the lows
+    through a second-order all-pass at `cornerHz`, under room noise in both. */
+struct TurnedLows
+{
+    const char* name;
+    double cornerHz, q, rollOffHz;
+};
+
+void PrintTo (const TurnedLows& c, std::ostream* os) { *os << c.name; }
+
+class LowsTurnedByACabinet : public ::testing::TestWithParam<TurnedLows> {};
+
+// The track holds over nine tenths of its power in the lows, so its band-all delay asks the lows'
+// own peak not to point elsewhere. The cabinet turns the lows' phase by up to a full turn: their
+// peak lies one to two milliseconds off, of the other polarity, pinned far too loosely to place a
+// search, and it kept the band's clear peak from being offered (no clear match). A source heard in
+// both microphones would have the track's polarity, so such a peak no longer counts against it.
+TEST_P (LowsTurnedByACabinet, LeaveTheBandsPeakStanding)
+{
+    const auto c = GetParam();
+    const double rate = 48000.0, delay = 57.3;
+    const int length = 48000 * 3;
+    const auto cabinet = [&] (double hz)
+    {
+        const std::complex<double> s (0.0, hz / c.cornerHz);
+        return (1.0 - s / c.q + s * s) / (1.0 + s / c.q + s * s);
+    };
+    const NoiseSpec bass { rate, length, 30.0, 20000.0, 41, 0.1, c.rollOffHz };
+
+    auto track = bandNoise (bass);
+    zela::testing::mixInto (track, bandNoise ({ rate, length, 30.0, 20000.0, 42, 0.002 }));
+    auto reference = bandNoise (bass, delay, cabinet);
+    zela::testing::mixInto (reference, bandNoise ({ rate, length, 30.0, 20000.0, 43, 0.002 }));
+
+    AlignmentEstimator estimator;
+    estimator.prepare (rate);
+    estimator.reset ((int) AnalysisBand::all);
+    estimator.push (track.data(), reference.data(), length);
+    const auto result = estimator.estimate();
+    const double path = zela::testing::evenlyWeightedDelay (
+        [&] (double hz) { return cabinet (hz) * std::polar (1.0, -2.0 * 3.14159265358979323846 * hz * delay / rate); }, rate, 4096, delay);
+
+    EXPECT_GT (result.quality, 0);
+    EXPECT_FALSE (result.inverted);
+    EXPECT_NEAR (result.delaySamples, path, 0.05e-3 * rate) << "path " << path;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Material, LowsTurnedByACabinet,
+    ::testing::Values (TurnedLows { "At50Hz", 50.0, 1.0, 80.0 }, TurnedLows { "At90HzBroadly", 90.0, 0.5, 150.0 }),
+    [] (const auto& param) { return std::string (param.param.name); });
