@@ -298,6 +298,11 @@ AlignResult AlignmentEstimator::estimate() noexcept
     if (confirmed.quality > 0)
         return confirmed;
 
+    // The phase stage explains a turned phase, not another source: it is not asked to make a peak
+    // that the lows' own, pinned peak rules out (see confirmedThroughALowPass) the track's own.
+    if (lowsPlacingQuality > 0 && ! pointToTheSameDelay (lows, result) && ! isPlacedByTheLows (lows, result.delaySamples))
+        qualityIfThePhaseTurns = 0;
+
     result.quality = 0;
     return result;
 }
@@ -311,14 +316,14 @@ AlignResult AlignmentEstimator::estimate() noexcept
 // low-pass delays what it passes, so that peak lies before the lows' own one: one that lies after
 // it is another source's, or an echo's. Also where the track's level contested the strongest peak:
 // what the levels could not tell, the lows do. Where none is offered, what the phase stage may do
-// is still asked of the strongest peak.
+// is still asked of the strongest peak, unless the lows' peak rules it out (see estimate).
 AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept
 {
     if (lowsPlacingQuality == 0)
         return {};
 
-    const int first = (int) std::lround ((lows.delaySamples - lowsLagSeconds * sampleRate) * interpolation);
-    const int last = (int) std::lround ((lows.delaySamples + lowsLagStraySeconds * sampleRate) * interpolation);
+    const int first = (int) std::lround (earliestPlacedByTheLows (lows) * interpolation);
+    const int last = (int) std::lround (latestPlacedByTheLows (lows) * interpolation);
     const auto peak = findCorrelationPeakWithin (correlation, searchHalfWidth(), lows.inverted ? -1.0 : 1.0, first, last);
 
     if (peak.magnitude <= 0.0)
@@ -335,6 +340,21 @@ AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& low
     }
 
     return result;
+}
+
+double AlignmentEstimator::earliestPlacedByTheLows (const AlignResult& lows) const noexcept
+{
+    return lows.delaySamples - lowsLagSeconds * sampleRate;
+}
+
+double AlignmentEstimator::latestPlacedByTheLows (const AlignResult& lows) const noexcept
+{
+    return lows.delaySamples + lowsLagStraySeconds * sampleRate;
+}
+
+bool AlignmentEstimator::isPlacedByTheLows (const AlignResult& lows, double lag) const noexcept
+{
+    return lag >= earliestPlacedByTheLows (lows) && lag <= latestPlacedByTheLows (lows);
 }
 
 AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept

@@ -117,6 +117,9 @@ private:
     bool lowsPointElsewhere (const AlignResult& lows, int lowsPlacingQuality, const AlignResult& result) const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
     AlignResult confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept;
+    double earliestPlacedByTheLows (const AlignResult& lows) const noexcept;
+    double latestPlacedByTheLows (const AlignResult& lows) const noexcept;
+    bool isPlacedByTheLows (const AlignResult& lows, double lag) const noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
     double reportedError (double pinned, double lag) const noexcept;
     double agreementThrough (const AlignResult& result) noexcept;
