@@ -43,12 +43,13 @@ namespace
     constexpr double leastAgreement = 0.6;
 
     // A track with this share of its power in the lows band is taken to be a source of the lows,
-    // whose delay the lows' own peak must confirm, to within this much. On the evaluation set
-    // (seeds 1 to 3, the power counted with the frames' weights) kick drums hold 0.88 to 0.998 of
-    // their power there; snares, basses and the snare under an overhead at most 0.91, 0.90 and
-    // 0.93, so a few of those are checked too; the lows' peak of a right kick result lies within
-    // 0.1 ms of it, a hi-hat's or a snare's 0.5 to 3.6 ms away.
-    constexpr double ownSourceLowsShare = 0.9;
+    // whose delay the lows' own peak must not contradict, to within this much. On the evaluation
+    // set (seeds 1 to 3, the power counted with the frames' weights, at the end of a listen) kick
+    // drums hold 0.87 to 0.998 of their power there; snares, basses and the snare under an
+    // overhead up to 0.90, and more at a listen's first checks, so many of those are checked too;
+    // the lows' peak of a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5
+    // to 3.6 ms away.
+    constexpr double ownSourceLowsShare = 0.85;
     constexpr double sameDelaySeconds = 0.25e-3;
 
     // A low-pass on the reference of such a source (a kick's outside microphone) turns the phase of the

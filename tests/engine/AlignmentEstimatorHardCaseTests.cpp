@@ -123,7 +123,8 @@ class HatsHeardInBoth : public ::testing::TestWithParam<HatHeardInBoth> {};
 // the levels cannot tell which peak that is, neither. With or without the phase stage, ALIGN gives
 // the source's delay or no clear match, never the hat's. A kick under a louder hat (a sixteenth of
 // the track's power) still got the hat's delay with the phase stage, which turned the kick's lows
-// to agree with it although the lows' own peak ruled it out.
+// to agree with it although the lows' own peak ruled it out; one under a hat holding a ninth of
+// the track, as loud in both, got it without the stage too (the lows' peak was not asked).
 TEST_P (HatsHeardInBoth, NeverGetTheHatsDelayWithBandAll)
 {
     const auto c = GetParam();
@@ -151,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         HatHeardInBoth { "Kick", { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 }, { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.02 }, 60.0, -45.0, 2.0f },
         HatHeardInBoth { "KickUnderALouderHat", { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 }, { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.05 }, 60.0, -45.0, 2.0f },
+        HatHeardInBoth { "KickUnderALouderHatAsLoudInBoth", { 48000.0, 48000 * 4, 30.0, 180.0, 11, 0.2 }, { 48000.0, 48000 * 4, 1500.0, 20000.0, 12, 0.07 }, 60.0, -45.0, 1.0f },
         // The hat's bins outnumber the music's six to one; the hat took the peak with medium confidence.
         HatHeardInBoth { "Music", { 48000.0, 48000 * 4, 30.0, 3000.0, 13, 0.1 }, { 48000.0, 48000 * 4, 3000.0, 20000.0, 14, 0.03 }, 70.3, -52.0, 2.0f },
         // Heard as loud in both, the hat's peak is no likelier another source's than the music's.
