@@ -285,13 +285,13 @@ AlignResult AlignmentEstimator::estimate() noexcept
 
     // The track's own source lives in the lows (a kick, a bass). Heard over the whole band, a
     // source that bleeds into both microphones (a hi-hat, a snare) can take the peak with the
-    // many bins it shares; the lows' own peak must then not point elsewhere, or must place the
-    // search for the track's own sharp peak.
+    // many bins it shares; the lows' own peak must then point to the same delay and polarity, or
+    // place the search for the track's own sharp peak.
     const auto lows = estimateIn ((int) AnalysisBand::lows);
     const int lowsPlacingQuality = qualityToPlaceASearch;
     auto result = estimateIn (band);
 
-    if (result.quality > 0 && ! lowsPointElsewhere (lows, lowsPlacingQuality, result))
+    if (result.quality > 0 && (! lows.found || pointToTheSameDelay (lows, result)))
         return result;
 
     const auto confirmed = confirmedThroughALowPass (lows, lowsPlacingQuality);
@@ -610,19 +610,6 @@ double AlignmentEstimator::shareOfTrackInTheLows() const noexcept
     }
 
     return inAll > 0.0 ? inLows / inAll : 0.0;
-}
-
-// Whether the lows' own peak points away from a result of the band. A source heard in both
-// microphones has the polarity of the track's own there (a flipped microphone flips every source),
-// so a lows' peak of the other polarity that is pinned too loosely to place a search shows no other
-// source: a cabinet or a drum's shell turned the lows, or too little of them was heard. One of the
-// same polarity, however loosely pinned, still may be the track's own source under a hi-hat.
-bool AlignmentEstimator::lowsPointElsewhere (const AlignResult& lows, int lowsPlacingQuality, const AlignResult& result) const noexcept
-{
-    if (! lows.found || pointToTheSameDelay (lows, result))
-        return false;
-
-    return lows.inverted == result.inverted || lowsPlacingQuality > 0;
 }
 
 bool AlignmentEstimator::pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept

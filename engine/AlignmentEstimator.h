@@ -71,14 +71,13 @@ public:
 
     /** The delay and polarity the accumulated frames point to; leaves the accumulation untouched.
         With band all, a track that is nearly all lows (a kick, a bass) gets a delay only where the
-        lows band's own peak does not point elsewhere (a loosely pinned one of the other polarity
-        does not: it is a turned lows' peak, not another source's), or else the band's peak within
-        the 0.75 ms before the lows' own one (what a low-pass on the reference and the echoes after
-        the direct sound delay the lows by; the lows' peak may be pinned more loosely for this than
-        for a delay of its own), with its upper bins turned by that low-pass. A usable peak gives
-        way to the track's own source's where another source, heard louder in the reference, holds
-        it; where the track's level points to a second peak of the same polarity and the levels
-        cannot tell which source is the track's, there is no clear match. */
+        lows band's own peak agrees with it, or else the band's peak within the 0.75 ms before the
+        lows' own one (what a low-pass on the reference and the echoes after the direct sound delay
+        the lows by; the lows' peak may be pinned more loosely for this than for a delay of its
+        own), with its upper bins turned by that low-pass. A usable peak gives way to the track's
+        own source's where another source, heard louder in the reference, holds it; where the
+        track's level points to a second peak of the same polarity and the levels cannot tell which
+        source is the track's, there is no clear match. */
     AlignResult estimate() noexcept;
 
     /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.
@@ -116,7 +115,6 @@ private:
     bool explainsTheContest (const AlignResult& fitted) noexcept;
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
-    bool lowsPointElsewhere (const AlignResult& lows, int lowsPlacingQuality, const AlignResult& result) const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
     AlignResult confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept;
     double earliestPlacedByTheLows (const AlignResult& lows) const noexcept;
