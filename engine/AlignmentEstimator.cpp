@@ -43,12 +43,11 @@ namespace
     constexpr double leastAgreement = 0.6;
 
     // A track with this share of its power in the lows band is taken to be a source of the lows,
-    // whose delay the lows' own peak must not contradict, to within this much. On the evaluation
-    // set (seeds 1 to 3, the power counted with the frames' weights, at the end of a listen) kick
-    // drums hold 0.87 to 0.998 of their power there; snares, basses and the snare under an
-    // overhead up to 0.90, and more at a listen's first checks, so many of those are checked too;
-    // the lows' peak of a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5
-    // to 3.6 ms away.
+    // whose delay the lows' own peak must confirm, to within this much. On the evaluation set
+    // (seeds 1 to 3, the power counted with the frames' weights, at the end of a listen) kick drums
+    // hold 0.87 to 0.998 of their power there; snares, basses and the snare under an overhead up to
+    // 0.90, and more at a listen's first checks, so many of those are checked too; the lows' peak of
+    // a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5 to 3.6 ms away.
     constexpr double ownSourceLowsShare = 0.85;
     constexpr double sameDelaySeconds = 0.25e-3;
 
@@ -299,8 +298,9 @@ AlignResult AlignmentEstimator::estimate() noexcept
     if (confirmed.quality > 0)
         return confirmed;
 
-    // The phase stage explains a turned phase, not another source: it is not asked to make a peak
-    // that the lows' own, pinned peak rules out (see confirmedThroughALowPass) the track's own.
+    // The phase stage explains a turned phase, not another source: where the lows' own peak, pinned
+    // well enough to place the search, rules the band's peak out (see confirmedThroughALowPass),
+    // the stage is not asked about it.
     if (lowsPlacingQuality > 0 && ! pointToTheSameDelay (lows, result) && ! isPlacedByTheLows (lows, result.delaySamples))
         qualityIfThePhaseTurns = 0;
 
