@@ -29,6 +29,9 @@ int MaterialPlayer::play (const Material& material, double seconds, float untilP
     const int chunk = (int) (rate * 0.1);
     const auto listening = [&processor] { return processor.getAlignState() == AlignState::listening; };
     const auto goingOn = [&] { return listening() && processor.getAlignProgress() < untilProgress; };
+    // To stop at a progress, the analysis keeps up chunk by chunk: a backlog would carry the
+    // progress on past the mark (by up to half of its scale) once the playing stops.
+    const int backlogAllowed = untilProgress <= 1.0f ? 0 : (int) rate;
     int played = 0;
 
     while (played < total && goingOn())
@@ -36,7 +39,7 @@ int MaterialPlayer::play (const Material& material, double seconds, float untilP
         processRange (material, played, std::min (chunk, total - played));
         played += std::min (chunk, total - played);
         pumpMessages (5);
-        waitForTheAnalysisToCatchUp ((int) rate);
+        waitForTheAnalysisToCatchUp (backlogAllowed);
     }
 
     if (goingOn())
