@@ -56,10 +56,10 @@ namespace
     // apart: on the evaluation set (seeds 1 to 4) the kick's own peak there was pinned to up to two
     // thirds of the band's shortest period, and lay within 65 us of the right delay; a kick whose
     // band all heard only its lows, pinned to 1.1 periods, lay 0.58 ms off (seed 3, when this search
-    // came). This allowance takes them to half a period. Echoes a few milliseconds after the direct
-    // sound delay the lows' peak further (it sat up to 0.67 ms after the right delay there). A delay
-    // whose bins disagree only so far is offered where the lows' own peak, of the same polarity,
-    // lies up to this much after it.
+    // came). With this allowance a peak pinned to up to half a period passes. Echoes a few
+    // milliseconds after the direct sound delay the lows' peak further (it sat up to 0.67 ms after
+    // the right delay there). A delay whose bins disagree only so far is offered where the lows'
+    // own peak, of the same polarity, lies up to this much after it.
     constexpr double lowPassPinningAllowance = 5.0;
     constexpr double lowsLagSeconds = 0.75e-3;
     constexpr double lowsLagStraySeconds = 0.1e-3;   // how far the lows' own peak may lie too early
