@@ -4,7 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
+
+#ifdef __GLIBC__
+ #include <malloc.h>
+#endif
 
 namespace
 {
@@ -118,5 +123,46 @@ void estimateWithPhase (benchmark::State& state)
 }
 
 BENCHMARK (estimateWithPhase)->Args ({ 48000, 0 })->Args ({ 48000, 1 })->Args ({ 96000, 1 })->Unit (benchmark::kMillisecond);
+
+#ifdef __GLIBC__
+/** Heap in use by this process, ordinary and mapped blocks alike (the large buffers are mapped). */
+double heapBytesInUse()
+{
+    const auto info = mallinfo2();
+    return (double) (info.uordblks + info.hblkhd);
+}
+
+/** The heap one prepared estimator holds at a sample rate (the object itself included), and the
+    share of it that its phase fit holds (the fit and the three accumulations of whole frames). */
+void estimatorMemory (benchmark::State& state)
+{
+    const double sampleRate = (double) state.range (0);
+    double estimatorBytes = 0.0, phaseFitBytes = 0.0;
+
+    for (auto _ : state)
+    {
+        const double before = heapBytesInUse();
+        auto estimator = std::make_unique<zela::AlignmentEstimator>();
+        estimator->prepare (sampleRate);
+        estimatorBytes = heapBytesInUse() - before;
+
+        const double beforeFit = heapBytesInUse();
+        auto fit = std::make_unique<zela::PhaseFit>();
+        fit->prepare (sampleRate, estimator->getTransformSize());
+        std::vector<zela::AccumulatedSpectra> accumulations (3);   // whole frames, even ones, odd ones
+
+        for (auto& spectra : accumulations)
+            spectra.prepare (estimator->getTransformSize());
+
+        phaseFitBytes = heapBytesInUse() - beforeFit;
+    }
+
+    constexpr double mebibyte = 1024.0 * 1024.0;
+    state.counters["MiB"] = estimatorBytes / mebibyte;
+    state.counters["phase fit MiB"] = phaseFitBytes / mebibyte;
+}
+
+BENCHMARK (estimatorMemory)->Arg (48000)->Arg (96000)->Iterations (1)->Unit (benchmark::kMillisecond);
+#endif
 
 } // namespace
