@@ -88,16 +88,20 @@ expect_match "restored reference" "$reference" "$latency" +
 # restored value. It also shows the plug-in window, photographed for review.
 [ -n "${DISPLAY:-}" ] || skip "no X display for jalv.gtk3 (test.sh runs the tests under Xvfb)"
 run_jalv stdbuf -oL jalv.gtk3 -d -l "$work/state"
+# xwininfo and xwd fail on a window that closes, or is not shown yet, while jalv.gtk3 starts (and
+# xwininfo when awk stops reading at the first match): the loop waits for a window on screen.
+viewable() { [[ $(xwininfo -id "$1" 2> /dev/null || true) == *IsViewable* ]]; }
 window=""
 for i in $(seq 100); do
-    window=$(xwininfo -root -tree 2> /dev/null | awk '/"ZELA"/ { print $1; exit }')
-    [ -n "$window" ] && grep -q 'Plugin => UI' "$work/jalv.log" && break
+    window=$(xwininfo -root -tree 2> /dev/null | awk '/"ZELA"/ { print $1; exit }' || true)
+    [ -n "$window" ] && viewable "$window" && grep -q 'Plugin => UI' "$work/jalv.log" && break
     sleep 0.2
 done
 sleep 1   # let the window paint
-[ -n "$window" ] || fail "jalv.gtk3 opened no window titled ZELA"
+[ -n "$window" ] && viewable "$window" || fail "jalv.gtk3 showed no window titled ZELA"
 mkdir -p "$review"
-xwd -silent -id "$window" | xwdtopnm 2> /dev/null | pnmtopng > "$review/jalv-gtk3.png"
+xwd -silent -id "$window" | xwdtopnm 2> /dev/null | pnmtopng > "$review/jalv-gtk3.png" \
+    || fail "the jalv.gtk3 window $window could not be photographed"
 colours=$(pngtopnm "$review/jalv-gtk3.png" | ppmhist -noheader | wc -l)
 stop_jalv
 echo "window picture: $review/jalv-gtk3.png ($colours colours)"
