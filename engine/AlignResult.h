@@ -13,6 +13,17 @@ enum class AnalysisBand : int
     midsHighs = 2  ///< 250 Hz to 0.45 x sample rate
 };
 
+/** Why an alignment gave no usable result. Stored by number, so the values never change. */
+enum class NoMatchReason : int
+{
+    none = 0,            ///< a usable result, or nothing has been analysed yet
+    tooLittleAudio = 1,  ///< the two signals were never loud enough together
+    noPeak = 2,          ///< no lag stands out from the others
+    atEdge = 3,          ///< the best lag lies on the window's edge: the delay may be beyond it
+    sourcesCompete = 4,  ///< another source is louder in the reference and points elsewhere
+    phaseTurns = 5       ///< the two signals' phase turns with frequency: no one delay fits the band
+};
+
 /** What an alignment found. An all-zero record means that nothing was found. */
 struct AlignResult
 {
@@ -23,6 +34,7 @@ struct AlignResult
     double confidence = 0.0;    ///< peak-to-side-lobe ratio, 100 when there is no side lobe
     double sigmaSamples = 0.0;  ///< expected standard error of the delay: noise, and the bins' own lags' spread
     PhaseSetting phase;         ///< the phase stage that goes with the delay; off when it does not truly help
+    NoMatchReason reason = NoMatchReason::none;  ///< why quality is 0; none when it is not
 };
 
 } // namespace zela
