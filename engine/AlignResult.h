@@ -24,6 +24,21 @@ enum class NoMatchReason : int
     phaseTurns = 5       ///< the two signals' phase turns with frequency: no one delay fits the band
 };
 
+/** The reason's stable name, as `zela-align --json` writes it ("" for none). */
+inline const char* getReasonName (NoMatchReason reason) noexcept
+{
+    switch (reason)
+    {
+        case NoMatchReason::tooLittleAudio: return "tooLittleAudio";
+        case NoMatchReason::noPeak:         return "noPeak";
+        case NoMatchReason::atEdge:         return "atEdge";
+        case NoMatchReason::sourcesCompete: return "sourcesCompete";
+        case NoMatchReason::phaseTurns:     return "phaseTurns";
+        case NoMatchReason::none:           break;
+    }
+    return "";
+}
+
 /** What an alignment found. An all-zero record means that nothing was found. */
 struct AlignResult
 {
