@@ -4,9 +4,10 @@
 # when missing), then the Google Benchmarks of the delay stage and the audio callback.
 #
 #   scripts/bench.sh               as above
-#   scripts/bench.sh --hardening   builds a second Release tree without Debian's hardening flags
+#   scripts/bench.sh --hardening [--rounds N]
+#                                  builds a second Release tree without Debian's hardening flags
 #                                  (build-plain/) and measures both builds' plug-ins side by side,
-#                                  in the same rounds
+#                                  in the same rounds (51 unless told)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -27,7 +28,8 @@ if [ "${1:-}" = "--hardening" ]; then
     configure build-plain -DZELA_BUILD_TESTS=OFF -DZELA_HARDENING=OFF
     cmake --build "$root/build-plain" --parallel "$jobs" --target Zela_VST3 Zela_LV2
     echo "== Side by side: the build without hardening, then the hardened one"
-    exec "$root/build/bench/zela_side_by_side" "$root/build-plain/host/Zela_artefacts/Release=plain" "$artefacts=hardened"
+    exec "$root/build/bench/zela_side_by_side" "${@:2}" \
+        "$root/build-plain/host/Zela_artefacts/Release=plain" "$artefacts=hardened"
 fi
 
 echo "== Side by side (plug-ins hosted through JUCE)"
