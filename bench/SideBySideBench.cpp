@@ -1,4 +1,6 @@
-// zela_side_by_side <folder holding VST3/ZELA.vst3 and LV2/ZELA.lv2> [rounds]
+// zela_side_by_side [--rounds N] FOLDER[=LABEL] [FOLDER[=LABEL] ...]
+// Each FOLDER holds a build's VST3/ZELA.vst3 and LV2/ZELA.lv2; several builds (labelled, say
+// hardened and plain) are measured in the same rounds, so that they meet the same machine load.
 // Loads the built ZELA VST3 and LV2 and LSP's delay compensator (LV2, from /usr/lib/lv2) through
 // JUCE's plug-in hosting, as a DAW would, feeds each the same kind of stereo noise in 512-frame
 // blocks at 48 kHz (ZELA also gets a stereo noise reference, so its meter runs), and prints the
@@ -123,29 +125,52 @@ namespace
         const size_t n = values.size();
         return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
     }
+
+    /** The median over the rounds of one contender's time against another's in the same round. */
+    double medianRatio (const Contender& c, const Contender& reference)
+    {
+        std::vector<double> ratios;
+        for (size_t round = 0; round < reference.nanosecondsPerFrame.size(); ++round)
+            ratios.push_back (c.nanosecondsPerFrame[round] / reference.nanosecondsPerFrame[round]);
+        return median (ratios);
+    }
 }
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    if (argc < 2)
+    int rounds = 51;
+    juce::StringArray builds;
+    for (int i = 1; i < argc; ++i)
     {
-        std::cerr << "usage: zela_side_by_side ARTEFACTS_FOLDER [ROUNDS]\n";
+        if (juce::String (argv[i]) == "--rounds" && i + 1 < argc)
+            rounds = std::max (1, std::atoi (argv[++i]));
+        else
+            builds.add (argv[i]);
+    }
+
+    if (builds.isEmpty())
+    {
+        std::cerr << "usage: zela_side_by_side [--rounds N] ARTEFACTS_FOLDER[=LABEL] [ARTEFACTS_FOLDER[=LABEL] ...]\n";
         return 2;
     }
 
-    const auto artefacts = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-    const int rounds = argc > 2 ? std::max (1, std::atoi (argv[2])) : 51;
     using zela::hosting::Format;
 
     std::vector<Contender> contenders;
     contenders.push_back ({ "LSP comp_delay_stereo, integer delay (60 samples)", loadLsp (60), 60, {} });
-    for (const auto format : { Format::vst3, Format::lv2 })
+    for (const auto& build : builds)
     {
-        const auto suffix = " (" + zela::hosting::formatName (format) + ")";
-        contenders.push_back ({ "ZELA whole delay, 1.25 ms" + suffix, loadZela (format, artefacts, 1.25f), 496 + 60, {} });
-        contenders.push_back ({ "ZELA fractional delay, 1.2345 ms" + suffix, loadZela (format, artefacts, 1.2345f), 496 + 59, {} });
+        const auto artefacts = juce::File::getCurrentWorkingDirectory().getChildFile (build.upToFirstOccurrenceOf ("=", false, false));
+        const auto label = build.fromFirstOccurrenceOf ("=", false, false);
+
+        for (const auto format : { Format::vst3, Format::lv2 })
+        {
+            const auto suffix = " (" + zela::hosting::formatName (format) + (label.isEmpty() ? "" : ", " + label) + ")";
+            contenders.push_back ({ "ZELA whole delay, 1.25 ms" + suffix, loadZela (format, artefacts, 1.25f), 496 + 60, {} });
+            contenders.push_back ({ "ZELA fractional delay, 1.2345 ms" + suffix, loadZela (format, artefacts, 1.2345f), 496 + 59, {} });
+        }
     }
 
     for (auto& c : contenders)
@@ -173,19 +198,27 @@ int main (int argc, char** argv)
             contenders[i].nanosecondsPerFrame.push_back (processTurn (*contenders[i].plugin, audio[i], rng));
         }
 
-    const auto& reference = contenders.front().nanosecondsPerFrame;
     std::cout << "48 kHz, 512-frame blocks, stereo noise; CPU ns per frame (median of " << rounds
               << " alternated rounds) and the median of the rounds' ratios to LSP\n"
               << "| | ns per frame | ratio to LSP | share of one core at 48 kHz |\n|---|---|---|---|\n";
     for (auto& c : contenders)
     {
-        std::vector<double> ratios;
-        for (size_t round = 0; round < reference.size(); ++round)
-            ratios.push_back (c.nanosecondsPerFrame[round] / reference[round]);
-
         const double ns = median (c.nanosecondsPerFrame);
         std::cout << std::fixed << "| " << c.name << " | " << std::setprecision (1) << ns << " | "
-                  << std::setprecision (2) << median (ratios) << "x | " << std::setprecision (3) << ns * sampleRate * 1e-7 << " % |\n";
+                  << std::setprecision (2) << medianRatio (c, contenders.front()) << "x | "
+                  << std::setprecision (3) << ns * sampleRate * 1e-7 << " % |\n";
+    }
+
+    // Each later build against the first, contender by contender: the ratio of their ratios to LSP.
+    constexpr size_t perBuild = 4;
+    if (builds.size() > 1)
+        std::cout << "\n| | ratio to LSP, against " << builds[0].fromFirstOccurrenceOf ("=", false, false)
+                  << " |\n|---|---|\n";
+    for (size_t i = 1 + perBuild; i < contenders.size(); ++i)
+    {
+        const auto& same = contenders[1 + (i - 1) % perBuild];
+        std::cout << std::fixed << "| " << contenders[i].name << " | " << std::setprecision (3)
+                  << medianRatio (contenders[i], contenders.front()) / medianRatio (same, contenders.front()) << " |\n";
     }
     return 0;
 }

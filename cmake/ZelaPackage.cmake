@@ -31,6 +31,14 @@ install(FILES packaging/zela.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/appli
 install(FILES resources/emblema_principal.svg
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME zela.svg)
 install(FILES packaging/copyright DESTINATION "${zela_doc_dir}")
+install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME zela)
+
+# What a user reads, laid out as in the repository so that its links and pictures resolve.
+# Left uncompressed, unlike the Debian changelog: a compressed page would break those links.
+install(FILES README.md CHANGELOG.md DESTINATION "${zela_doc_dir}")
+install(DIRECTORY docs/ DESTINATION "${zela_doc_dir}/docs"
+        FILES_MATCHING PATTERN "*.png" PATTERN "user-guide.md" PATTERN "zela-align.md"
+                       PATTERN "accuracy.md" PATTERN "performance.md")
 
 # Manual pages and the changelog are installed compressed, as Debian wants them: gzip -9n keeps
 # no name or time stamp, so the same text always gives the same package.

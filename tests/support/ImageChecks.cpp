@@ -50,6 +50,18 @@ juce::Colour mostDifferentPixel (const juce::Image& image, juce::Rectangle<int> 
     return best;
 }
 
+double shareOfPixelsDiffering (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    jassert (a.getBounds() == b.getBounds());
+    int differing = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += near (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance) ? 0 : 1;
+
+    return a.getWidth() * a.getHeight() > 0 ? (double) differing / (a.getWidth() * a.getHeight()) : 0.0;
+}
+
 ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance)
 {
     const auto differs = [&] (juce::uint8 a, juce::uint8 b) { return std::abs (int (a) - int (b)) > tolerance; };

@@ -16,5 +16,8 @@ juce::Colour mostDifferentPixel (const juce::Image& image, juce::Rectangle<int> 
 /** True when some pixel of the area has every channel within tolerance of the colour. */
 bool containsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 3);
 
+/** The share of pixels (0 to 1) where some channel of two pictures of one size differs by more than the tolerance. */
+double shareOfPixelsDiffering (const juce::Image& a, const juce::Image& b, int tolerance);
+
 /** Succeeds when every channel of actual is within tolerance of expected. */
 ::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 3);
