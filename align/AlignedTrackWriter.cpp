@@ -115,9 +115,12 @@ bool AlignedTrackWriter::writeTo (const std::string& destination, juce::String& 
 
     if (! written)
     {
-        juce::String reason;
-        error = output->replaceDestination (reason) ? juce::String ("the copy could not be completed") : reason;
-        ::unlink (destination.c_str());   // never leave a partial copy at the destination
+        // The temporary file goes with `output`; the destination is left as it was.
+        error = failure.isNotEmpty() ? failure : output->writeFailure();
+
+        if (error.isEmpty())
+            error = "reading the track failed part way";
+
         return false;
     }
 
@@ -232,7 +235,10 @@ bool AlignedTrackWriter::writeThroughJuce (juce::OutputStream& out)
         : format->createWriterFor (forwarding.get(), reader.sampleRate, reader.numChannels, (int) reader.bitsPerSample, reader.metadataValues, 0));
 
     if (writer == nullptr)
+    {
+        failure = reader.getFormatName() + " of " + juce::String (reader.bitsPerSample) + "-bit samples cannot be written";
         return false;
+    }
 
     forwarding.release();   // the writer owns it now
 

@@ -52,6 +52,7 @@ private:
     double delaySamples = 0.0;
     bool inverted = false;
     PhaseSetting phase;
+    juce::String failure;   ///< why writing failed, where the stream's own error does not say
 };
 
 } // namespace zela::align

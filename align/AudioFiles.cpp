@@ -75,13 +75,13 @@ namespace
 
 namespace
 {
-    /** JUCE's reader for the file's content; its WAV reader opens 64-bit float files but cannot
-        decode them, so those are read from their layout. */
+    /** JUCE's reader for the file's content; JUCE's WAV and AIFF readers do not decode 64-bit
+        float samples, so those are read from their layout. */
     std::unique_ptr<juce::AudioFormatReader> readerByContent (const juce::File& file)
     {
         std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file.createInputStream()));
 
-        if (reader == nullptr || reader->bitsPerSample != 64)
+        if (reader != nullptr && reader->bitsPerSample != 64)
             return reader;
 
         auto stream = file.createInputStream();
@@ -90,7 +90,7 @@ namespace
         if (! layout || ! layout->encoding.isFloat || layout->encoding.bytes != 8)
             return reader;
 
-        return std::make_unique<PcmPayloadReader> (stream.release(), *layout, reader->sampleRate, reader->getFormatName());
+        return std::make_unique<PcmPayloadReader> (stream.release(), *layout, layout->bigEndianFields ? "AIFF file" : "WAV file");
     }
 
     std::unique_ptr<juce::AudioFormatReader> openAudioCut (const juce::File& file, const juce::String& shownName,

@@ -44,7 +44,7 @@ namespace
     /** Whether a file can be created in the folder: one is created there and removed again. */
     bool canCreateIn (const std::string& folder, juce::String& reason)
     {
-        return TemporaryOutput::create (folder + "/.zela-align-check", reason) != nullptr;
+        return TemporaryOutput::create (folder + "/", reason) != nullptr;
     }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "PcmLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zela::align
@@ -42,7 +43,8 @@ namespace
             {
                 const int tag = (juce::uint16) in.readShort();
                 layout.channels = (juce::uint16) in.readShort();
-                in.skipNextBytes (6);
+                layout.sampleRate = (juce::uint32) in.readInt();
+                in.skipNextBytes (4);   // bytes per second
                 const int blockAlign = (juce::uint16) in.readShort();
                 const int bits = (juce::uint16) in.readShort();
                 int subFormat = tag;
@@ -68,6 +70,15 @@ namespace
         }
 
         return std::nullopt;
+    }
+
+    /** AIFF's 80-bit extended float: a sign and 15-bit exponent, then a 64-bit mantissa. */
+    double readExtended (juce::InputStream& in)
+    {
+        const int signAndExponent = (juce::uint16) in.readShortBigEndian();
+        const auto mantissa = (juce::uint64) in.readInt64BigEndian();
+        const double magnitude = std::ldexp ((double) mantissa, (signAndExponent & 0x7fff) - 16383 - 63);
+        return (signAndExponent & 0x8000) != 0 ? -magnitude : magnitude;
     }
 
     std::optional<SampleEncoding> aiffCompression (const char* type, int bits)
@@ -98,7 +109,7 @@ namespace
                 layout.statedFrames = (juce::uint32) in.readIntBigEndian();
                 const int bits = (juce::uint16) in.readShortBigEndian();
                 char type[4] = { 'N', 'O', 'N', 'E' };
-                in.skipNextBytes (10);   // the sample rate
+                layout.sampleRate = readExtended (in);
 
                 if (compressedKind && size >= 22)
                     in.read (type, 4);

@@ -24,6 +24,7 @@ struct PcmLayout
 {
     SampleEncoding encoding;
     int channels = 0;
+    double sampleRate = 0.0;
     juce::int64 payloadOffset = 0;       ///< the first byte of the first frame
     juce::int64 frames = 0;              ///< the complete frames the file's bytes hold
     juce::int64 fileSize = 0;

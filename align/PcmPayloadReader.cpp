@@ -5,10 +5,10 @@
 namespace zela::align
 {
 
-PcmPayloadReader::PcmPayloadReader (juce::InputStream* sourceToOwn, const PcmLayout& l, double rate, const juce::String& name)
+PcmPayloadReader::PcmPayloadReader (juce::InputStream* sourceToOwn, const PcmLayout& l, const juce::String& name)
     : juce::AudioFormatReader (sourceToOwn, name), layout (l)
 {
-    sampleRate = rate;
+    sampleRate = layout.sampleRate;
     numChannels = (unsigned int) layout.channels;
     bitsPerSample = (unsigned int) (8 * layout.encoding.bytes);
     lengthInSamples = layout.frames;

@@ -55,12 +55,13 @@ namespace
         int failure = 0;
     };
 
+    /** A hidden name of fixed length, so that a destination's long name cannot make it too long. */
     std::string temporaryPathBeside (const std::string& destination)
     {
         const auto slash = destination.rfind ('/');
         const auto folder = slash == std::string::npos ? std::string() : destination.substr (0, slash + 1);
-        const auto name = slash == std::string::npos ? destination : destination.substr (slash + 1);
-        return folder + "." + name + ".zela-partial-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()).toStdString();
+        const auto suffix = juce::String::toHexString (juce::Random::getSystemRandom().nextInt()).paddedLeft ('0', 8);
+        return folder + ".zela-align-" + suffix.toStdString() + ".partial";
     }
 } // namespace
 
@@ -102,6 +103,12 @@ TemporaryOutput::~TemporaryOutput()
 
     if (! renamed)
         ::unlink (path.c_str());
+}
+
+juce::String TemporaryOutput::writeFailure() const
+{
+    const int failure = static_cast<const DescriptorOutputStream&> (*output).getFailure();
+    return failure != 0 ? systemReason (failure) : juce::String();
 }
 
 bool TemporaryOutput::replaceDestination (juce::String& reason)

@@ -28,6 +28,9 @@ public:
 
     juce::OutputStream& stream() noexcept { return *output; }
 
+    /** The system's reason for the first failed write, or nothing. */
+    juce::String writeFailure() const;
+
     /** Flushes and closes the file and renames it onto the destination; false with the reason. */
     bool replaceDestination (juce::String& reason);
 
