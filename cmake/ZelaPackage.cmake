@@ -51,6 +51,7 @@ foreach(page zela zela-align zela-make-example)
     zela_gzip(packaging/${page}.1 "${CMAKE_INSTALL_MANDIR}/man1")
 endforeach()
 zela_gzip(packaging/changelog "${zela_doc_dir}")
+zela_gzip(docs/zela-align.md "${zela_doc_dir}")
 add_custom_target(zela_package_files ALL DEPENDS ${zela_gzipped})
 
 set(CPACK_GENERATOR DEB)
