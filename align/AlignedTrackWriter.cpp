@@ -142,12 +142,11 @@ bool AlignedTrackWriter::rewritePayload (juce::OutputStream& out)
     if (in == nullptr || ! in->setPosition (0) || in->readIntoMemoryBlock (header, layout.payloadOffset) != (size_t) layout.payloadOffset)
         return false;
 
-    const auto payloadChange = layout.payloadBytes() - layout.statedPayloadBytes;
     const bool corrected = ! layout.statesWhatItHolds();
 
     if (corrected)
     {
-        adjustSizeField (header, layout.payloadSizeField, payloadChange, layout.bigEndianFields);
+        adjustSizeField (header, layout.payloadSizeField, layout.payloadBytes() - layout.statedPayloadBytes, layout.bigEndianFields);
 
         if (layout.frameCountField >= 0)
             adjustSizeField (header, layout.frameCountField, layout.frames - layout.statedFrames, true);
@@ -166,7 +165,6 @@ bool AlignedTrackWriter::rewritePayload (juce::OutputStream& out)
 
     juce::uint8 sizeBytes[4];
     const auto size = (juce::uint32) std::min<juce::int64> (out.getPosition() - 8, 0xffffffff);
-
     storeSize (sizeBytes, size, layout.bigEndianFields);
 
     return out.setPosition (4) && out.write (sizeBytes, 4);
