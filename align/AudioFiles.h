@@ -5,6 +5,7 @@
 #include "OpenedFile.h"
 #include "PcmLayout.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

@@ -16,7 +16,8 @@ namespace
         const auto& e = layout.encoding;
         const bool supported = e.isFloat ? (e.bytes == 4 || e.bytes == 8) : (e.bytes >= 1 && e.bytes <= 4);
 
-        if (! formatSeen || ! supported || layout.channels < 1 || layout.payloadSizeField == 0)
+        if (! formatSeen || ! supported || layout.channels < 1 || layout.payloadSizeField == 0
+            || layout.statedPayloadBytes < 0 || layout.payloadOffset > layout.fileSize)
             return std::nullopt;
 
         const auto present = std::max<juce::int64> (0, std::min (layout.statedPayloadBytes, layout.fileSize - layout.payloadOffset));
