@@ -154,16 +154,18 @@ std::optional<AudioInput> openAudioInput (const std::string& path, const juce::S
     return input;
 }
 
-void forEachMonoBlock (juce::AudioFormatReader& reader, juce::int64 start, const std::function<bool (const float*, int)>& blockDone)
+void forEachMonoBlock (juce::AudioFormatReader& reader, juce::int64 start, juce::int64 end,
+                       const std::function<bool (const float*, int)>& blockDone)
 {
+    end = std::min (end, reader.lengthInSamples);
     const int channels = (int) reader.numChannels;
     constexpr int blockSize = 65536;
     juce::AudioBuffer<float> block (channels, blockSize);
     std::vector<float> mono ((size_t) blockSize);
 
-    for (auto first = std::max<juce::int64> (start, 0); first < reader.lengthInSamples; first += blockSize)
+    for (auto first = std::max<juce::int64> (start, 0); first < end; first += blockSize)
     {
-        const int count = (int) std::min<juce::int64> (blockSize, reader.lengthInSamples - first);
+        const int count = (int) std::min<juce::int64> (blockSize, end - first);
         reader.read (&block, 0, count, first, true, true);
 
         for (int i = 0; i < count; ++i)
@@ -185,11 +187,10 @@ std::vector<float> readMono (juce::AudioFormatReader& reader, juce::int64 maxSam
 {
     std::vector<float> mono;
 
-    forEachMonoBlock (reader, start, [&] (const float* block, int count)
+    forEachMonoBlock (reader, start, start + std::max<juce::int64> (maxSamples, 0), [&mono] (const float* block, int count)
     {
-        const auto wanted = (size_t) std::max<juce::int64> (0, maxSamples - (juce::int64) mono.size());
-        mono.insert (mono.end(), block, block + std::min ((size_t) count, wanted));
-        return (juce::int64) mono.size() < maxSamples;
+        mono.insert (mono.end(), block, block + count);
+        return true;
     });
 
     return mono;

@@ -54,8 +54,9 @@ std::optional<AudioInput> openAudioInput (const std::string& path, const juce::S
 */
 std::vector<float> readMono (juce::AudioFormatReader& reader, juce::int64 maxSamples, juce::int64 start = 0);
 
-/** Calls blockDone (const float* mono, int count) for the whole file's mono mix, block by block,
-    from `start` on, until it returns false or the file ends. */
-void forEachMonoBlock (juce::AudioFormatReader& reader, juce::int64 start, const std::function<bool (const float*, int)>& blockDone);
+/** Calls blockDone (const float* mono, int count) for the file's mono mix from `start` to `end`
+    (or the file's end), block by block, until it returns false. */
+void forEachMonoBlock (juce::AudioFormatReader& reader, juce::int64 start, juce::int64 end,
+                       const std::function<bool (const float*, int)>& blockDone);
 
 } // namespace zela::align

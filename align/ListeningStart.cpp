@@ -46,7 +46,7 @@ ListeningStart::ListeningStart (juce::AudioFormatReader& reference, int size)
 {
     HopEnergies energies (hop);
 
-    forEachMonoBlock (reference, 0, [&] (const float* block, int count)
+    forEachMonoBlock (reference, 0, reference.lengthInSamples, [&] (const float* block, int count)
     {
         return energies.add (block, count, [this] (size_t, double energy) { referenceHopEnergies.push_back (energy); return true; });
     });
@@ -58,7 +58,7 @@ std::optional<juce::int64> ListeningStart::find (juce::AudioFormatReader& track)
     double previousHop = 0.0;
     std::optional<juce::int64> start;
 
-    forEachMonoBlock (track, 0, [&] (const float* block, int count)
+    forEachMonoBlock (track, 0, track.lengthInSamples, [&] (const float* block, int count)
     {
         return energies.add (block, count, [&] (size_t index, double energy)
         {
