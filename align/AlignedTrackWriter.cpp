@@ -216,10 +216,7 @@ bool AlignedTrackWriter::writeThroughTheStages (juce::OutputStream& out)
 
     return processThroughTheStages ([&] (const juce::AudioBuffer<float>& block, int start, int count)
     {
-        for (int i = 0; i < count; ++i)
-            for (int c = 0; c < layout.channels; ++c)
-                encodeSample (block.getSample (c, start + i), stored + (size_t) (i * frameSize + c * layout.encoding.bytes), layout.encoding);
-
+        encodeFrames (block.getArrayOfReadPointers(), layout.channels, start, count, stored, layout.encoding);
         return out.write (stored, (size_t) count * (size_t) frameSize);
     });
 }

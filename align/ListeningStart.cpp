@@ -41,18 +41,35 @@ namespace
     };
 }
 
-ListeningStart::ListeningStart (juce::AudioFormatReader& reference, int size)
-    : frameSize (size), hop (size / 2)
+ListeningStart::ListeningStart (juce::AudioFormatReader& referenceReader, int size)
+    : reference (referenceReader), frameSize (size), hop (size / 2)
 {
-    HopEnergies energies (hop);
-
-    forEachMonoBlock (reference, 0, reference.lengthInSamples, [&] (const float* block, int count)
-    {
-        return energies.add (block, count, [this] (size_t, double energy) { referenceHopEnergies.push_back (energy); return true; });
-    });
 }
 
-std::optional<juce::int64> ListeningStart::find (juce::AudioFormatReader& track) const
+bool ListeningStart::measureReferenceUpTo (size_t hopIndex)
+{
+    // Whole hops at a time, a block of them per read, so that each read starts on a hop.
+    constexpr int hopsPerRead = 32;
+
+    while (referenceHopEnergies.size() <= hopIndex)
+    {
+        const auto first = (juce::int64) referenceHopEnergies.size() * hop;
+        const auto before = referenceHopEnergies.size();
+        HopEnergies energies (hop);
+
+        forEachMonoBlock (reference, first, first + (juce::int64) hopsPerRead * hop, [&] (const float* block, int count)
+        {
+            return energies.add (block, count, [this] (size_t, double energy) { referenceHopEnergies.push_back (energy); return true; });
+        });
+
+        if (referenceHopEnergies.size() == before)
+            return false;   // the reference has ended
+    }
+
+    return true;
+}
+
+std::optional<juce::int64> ListeningStart::find (juce::AudioFormatReader& track)
 {
     HopEnergies energies (hop);
     double previousHop = 0.0;
@@ -62,7 +79,7 @@ std::optional<juce::int64> ListeningStart::find (juce::AudioFormatReader& track)
     {
         return energies.add (block, count, [&] (size_t index, double energy)
         {
-            if (index >= referenceHopEnergies.size())
+            if (! measureReferenceUpTo (index))
                 return false;
 
             // The frame that ends with this hop.

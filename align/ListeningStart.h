@@ -13,8 +13,8 @@ namespace zela::align
     track and the reference are both above its level floor. Listening from there is what the
     plug-in hears when ALIGN is pressed as the music starts.
 
-    The reference's mono mix is measured once, hop by hop; each track is measured only as far as
-    its start.
+    The reference's mono mix is measured hop by hop, once and only as far as some track needs it;
+    each track is measured only as far as its start.
 */
 class ListeningStart
 {
@@ -23,9 +23,13 @@ public:
     ListeningStart (juce::AudioFormatReader& reference, int frameSize);
 
     /** The first sample of the first frame where both are above the floor, or nothing. */
-    std::optional<juce::int64> find (juce::AudioFormatReader& track) const;
+    std::optional<juce::int64> find (juce::AudioFormatReader& track);
 
 private:
+    /** Measures the reference up to the given hop; false when it ends before. */
+    bool measureReferenceUpTo (size_t hopIndex);
+
+    juce::AudioFormatReader& reference;
     int frameSize, hop;
     std::vector<double> referenceHopEnergies;   ///< sums of squares of each hop of the reference's mono mix
 };

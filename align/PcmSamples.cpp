@@ -47,6 +47,26 @@ namespace
     {
         return std::ldexp (1.0, 8 * e.bytes - 1);
     }
+
+    /** encodeSample() for integers of one size and byte order, with everything known beforehand:
+        the loop that writes whole blocks. */
+    template <int bytes, bool bigEndian>
+    void encodeIntegers (const float* const* channels, int numChannels, int start, int count, std::uint8_t* stored, bool offsetBinary) noexcept
+    {
+        constexpr double scale = (double) (1LL << (8 * bytes - 1)), largest = scale - 1.0;
+        const std::int64_t offset = offsetBinary ? 128 : 0;
+
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < numChannels; ++c, stored += bytes)
+            {
+                const double scaled = (double) channels[c][start + i] * scale;
+                const double held = std::isfinite (scaled) ? std::max (-scale, std::min (largest, scaled)) : 0.0;
+                const auto value = (std::uint64_t) ((std::int64_t) (held + std::copysign (0.5, held)) + offset);   // rounded half away from zero
+
+                for (int b = 0; b < bytes; ++b)
+                    stored[bigEndian ? bytes - 1 - b : b] = (std::uint8_t) (value >> (8 * b));
+            }
+    }
 }
 
 float decodeSample (const std::uint8_t* stored, const SampleEncoding& e) noexcept
@@ -88,8 +108,33 @@ void encodeSample (float value, std::uint8_t* stored, const SampleEncoding& e) n
     }
     else
     {
-        const double scaled = std::isfinite (value) ? std::round ((double) value * fullScale (e)) : 0.0;
-        storeInteger ((std::int64_t) std::max (-4.0 * fullScale (e), std::min (4.0 * fullScale (e), scaled)), stored, e);
+        const float* channel[] = { &value };
+        encodeFrames (channel, 1, 0, 1, stored, e);
+    }
+}
+
+void encodeFrames (const float* const* channels, int numChannels, int start, int count, std::uint8_t* stored,
+                   const SampleEncoding& encoding) noexcept
+{
+    if (encoding.isFloat)
+    {
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < numChannels; ++c, stored += encoding.bytes)
+                encodeSample (channels[c][start + i], stored, encoding);
+
+        return;
+    }
+
+    switch (encoding.bytes * (encoding.bigEndian ? -1 : 1))
+    {
+        case 1: case -1: encodeIntegers<1, false> (channels, numChannels, start, count, stored, encoding.offsetBinary); break;
+        case 2:          encodeIntegers<2, false> (channels, numChannels, start, count, stored, false); break;
+        case 3:          encodeIntegers<3, false> (channels, numChannels, start, count, stored, false); break;
+        case 4:          encodeIntegers<4, false> (channels, numChannels, start, count, stored, false); break;
+        case -2:         encodeIntegers<2, true> (channels, numChannels, start, count, stored, false); break;
+        case -3:         encodeIntegers<3, true> (channels, numChannels, start, count, stored, false); break;
+        case -4:         encodeIntegers<4, true> (channels, numChannels, start, count, stored, false); break;
+        default:         break;
     }
 }
 
