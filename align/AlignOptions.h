@@ -1,20 +1,21 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zela::align
 {
 
-/** What the command line asked for. Paths are kept as typed, for the messages and the output. */
+/** What the command line asked for. Paths are kept as the bytes typed: Linux file names need not be UTF-8. */
 struct AlignOptions
 {
-    juce::String reference;
-    juce::StringArray tracks;
-    int band = 0;                           ///< an `AnalysisBand` number
+    std::string reference;
+    std::vector<std::string> tracks;
+    int band = 0;                            ///< an `AnalysisBand` number
     bool json = false;
-    std::optional<juce::String> writeDir;
+    std::optional<std::string> writeDir;
+    std::optional<double> startSeconds;      ///< where listening starts; unset: where both signals first rise above the floor
     bool helpRequested = false;
 };
 
@@ -22,13 +23,13 @@ struct AlignOptions
 struct ParsedOptions
 {
     std::optional<AlignOptions> options;
-    juce::String error;
+    std::string error;
 };
 
-/** Reads the arguments that follow the program name. */
-ParsedOptions parseAlignOptions (const juce::StringArray& arguments);
+/** Reads the arguments that follow the program name. "--" ends the options. */
+ParsedOptions parseAlignOptions (const std::vector<std::string>& arguments);
 
-/** The usage text printed by --help and after a usage error. */
-juce::String usageText();
+/** The usage text printed by --help. */
+const char* usageText();
 
 } // namespace zela::align

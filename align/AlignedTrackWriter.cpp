@@ -1,12 +1,13 @@
 #include "AlignedTrackWriter.h"
 
-#include "AudioFiles.h"
 #include "DelayLine.h"
+#include "PcmSamples.h"
 #include "PhaseStage.h"
-#include "InterruptCleanup.h"
 #include "ResultText.h"
+#include "TemporaryOutput.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace zela::align
 {
 namespace
 {
+    constexpr int framesPerBlock = 65536;
+
     /** Anything the delay stage's interpolation pushed past the float range becomes silence, as
         the stage treats a non-finite input sample. */
     void silenceNonFinite (juce::AudioBuffer<float>& block)
@@ -27,10 +30,52 @@ namespace
                     samples[i] = 0.0f;
         }
     }
+
+    /** Copies count bytes from the input at `from` to the output. */
+    bool copyBytes (juce::InputStream& in, juce::int64 from, juce::int64 count, juce::OutputStream& out)
+    {
+        return in.setPosition (from) && out.writeFromInputStream (in, count) == count;
+    }
+
+    void storeSize (juce::uint8* bytes, juce::uint32 size, bool bigEndian) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[bigEndian ? 3 - i : i] = (juce::uint8) (size >> (8 * i));
+    }
+
+    /** Replaces a header's 32-bit size field by itself plus `change`. */
+    void adjustSizeField (juce::MemoryBlock& header, juce::int64 offset, juce::int64 change, bool bigEndian)
+    {
+        auto* bytes = static_cast<juce::uint8*> (header.getData()) + offset;
+        const auto old = bigEndian ? juce::ByteOrder::bigEndianInt (bytes) : juce::ByteOrder::littleEndianInt (bytes);
+        const auto adjusted = (juce::uint32) juce::jlimit<juce::int64> (0, 0xffffffff, (juce::int64) old + change);
+
+        storeSize (bytes, adjusted, bigEndian);
+    }
+
+    /** Passes everything to a stream it does not own, for a JUCE writer that deletes its stream. */
+    class ForwardingOutputStream : public juce::OutputStream
+    {
+    public:
+        explicit ForwardingOutputStream (juce::OutputStream& s) : target (s) {}
+        void flush() override                                 { target.flush(); }
+        bool setPosition (juce::int64 position) override      { return target.setPosition (position); }
+        juce::int64 getPosition() override                    { return target.getPosition(); }
+        bool write (const void* data, size_t bytes) override  { return target.write (data, bytes); }
+
+    private:
+        juce::OutputStream& target;
+    };
+
+    /** Negates a left-justified integer sample; the most negative one becomes the most positive. */
+    int negatedInteger (int sample) noexcept
+    {
+        return sample == INT_MIN ? INT_MAX : -sample;
+    }
 } // namespace
 
-AlignedTrackWriter::AlignedTrackWriter (juce::AudioFormatReader& reader, const AlignResult& result)
-    : source (reader)
+AlignedTrackWriter::AlignedTrackWriter (AudioInput& input, const AlignResult& result)
+    : source (input)
 {
     if (isUsable (result))
     {
@@ -40,78 +85,247 @@ AlignedTrackWriter::AlignedTrackWriter (juce::AudioFormatReader& reader, const A
     }
 }
 
-bool AlignedTrackWriter::writeTo (const juce::File& destination, juce::String& error)
+bool AlignedTrackWriter::isWholeSampleMove() const noexcept
 {
-    auto* format = audioFormats().findFormatForFileExtension (destination.getFileExtension());
-    juce::TemporaryFile temporary (destination);   // removed when it goes out of scope unless renamed
-    const InterruptCleanup removedIfInterrupted (temporary.getFile());
-    std::unique_ptr<juce::AudioFormatWriter> writer;
+    // The delay stage's own rule for a delay that needs no interpolation.
+    const double fraction = delaySamples - std::floor (delaySamples);
+    return ! phase.on && (fraction <= 1e-9 || fraction > 0.999999999);
+}
 
-    if (format != nullptr)
-        if (auto stream = temporary.getFile().createOutputStream())
-            if (auto* created = format->createWriterFor (stream.get(), source.sampleRate, source.numChannels,
-                                                         (int) source.bitsPerSample, source.metadataValues, 0))
-            {
-                stream.release();   // the writer owns it now
-                writer.reset (created);
-            }
+bool AlignedTrackWriter::isUnchanged() const noexcept
+{
+    return isWholeSampleMove() && std::lround (delaySamples) == 0 && ! inverted;
+}
 
-    if (writer == nullptr)
+bool AlignedTrackWriter::writeTo (const std::string& destination, juce::String& error)
+{
+    auto output = TemporaryOutput::create (destination, error);
+
+    if (output == nullptr)
+        return false;
+
+    bool written = false;
+
+    if (isUnchanged() && source.statesWhatItHolds)
+        written = copyFile (output->stream());
+    else if (source.layout)
+        written = rewritePayload (output->stream());
+    else
+        written = writeThroughJuce (output->stream());
+
+    if (! written)
     {
-        error = "cannot write '" + destination.getFullPathName() + "'";
+        // The temporary file goes with `output`; the destination is left as it was.
+        error = failure.isNotEmpty() ? failure : output->writeFailure();
+
+        if (error.isEmpty())
+            error = "reading the track failed part way";
+
         return false;
     }
 
-    const bool copied = copyAligned (*writer);
-    writer.reset();   // flushes and closes the temporary file
+    return output->replaceDestination (error);
+}
 
-    if (! copied || ! temporary.overwriteTargetFileWithTemporary())
-    {
-        error = "cannot write '" + destination.getFullPathName() + "'";
+bool AlignedTrackWriter::copyFile (juce::OutputStream& out)
+{
+    auto in = source.file->viaDescriptor().createInputStream();
+    return in != nullptr && copyBytes (*in, 0, in->getTotalLength(), out);
+}
+
+bool AlignedTrackWriter::rewritePayload (juce::OutputStream& out)
+{
+    const auto& layout = *source.layout;
+    auto in = source.file->viaDescriptor().createInputStream();
+    juce::MemoryBlock header;
+
+    if (in == nullptr || ! in->setPosition (0) || in->readIntoMemoryBlock (header, layout.payloadOffset) != (size_t) layout.payloadOffset)
         return false;
+
+    const bool corrected = ! layout.statesWhatItHolds();
+
+    if (corrected)
+    {
+        adjustSizeField (header, layout.payloadSizeField, layout.payloadBytes() - layout.statedPayloadBytes, layout.bigEndianFields);
+
+        if (layout.frameCountField >= 0)
+            adjustSizeField (header, layout.frameCountField, layout.frames - layout.statedFrames, true);
+    }
+
+    if (! out.write (header.getData(), header.getSize())
+        || ! (isWholeSampleMove() ? writeWholeSampleMove (out) : writeThroughTheStages (out)))
+        return false;
+
+    if (! corrected)
+        return copyBytes (*in, layout.payloadOffset + layout.payloadBytes(), layout.fileSize - layout.payloadOffset - layout.payloadBytes(), out);
+
+    // A corrected file ends with its samples: the container's size follows.
+    if ((layout.payloadBytes() & 1) != 0 && ! out.writeByte (0))
+        return false;
+
+    juce::uint8 sizeBytes[4];
+    const auto size = (juce::uint32) std::min<juce::int64> (out.getPosition() - 8, 0xffffffff);
+    storeSize (sizeBytes, size, layout.bigEndianFields);
+
+    return out.setPosition (4) && out.write (sizeBytes, 4);
+}
+
+bool AlignedTrackWriter::writeWholeSampleMove (juce::OutputStream& out)
+{
+    const auto& layout = *source.layout;
+    const auto shift = (juce::int64) std::lround (delaySamples);
+    const int frameSize = layout.bytesPerFrame();
+    auto in = source.file->viaDescriptor().createInputStream();
+    juce::HeapBlock<std::uint8_t> block ((size_t) frameSize * framesPerBlock);
+
+    if (in == nullptr)
+        return false;
+
+    for (juce::int64 first = 0; first < layout.frames; first += framesPerBlock)
+    {
+        const int count = (int) std::min<juce::int64> (framesPerBlock, layout.frames - first);
+
+        // Output frame i holds input frame i - shift, or silence where there is none.
+        const auto from = std::clamp<juce::int64> (first - shift, 0, layout.frames);
+        const auto to = std::clamp<juce::int64> (first + count - shift, 0, layout.frames);
+        const auto leading = (int) std::clamp<juce::int64> (from - (first - shift), 0, count);
+
+        for (int i = 0; i < count * layout.channels; ++i)
+            storeSilence (block + (size_t) i * (size_t) layout.encoding.bytes, layout.encoding);
+
+        if (to > from && ! (in->setPosition (layout.payloadOffset + from * frameSize)
+                            && in->read (block + (size_t) leading * (size_t) frameSize, (int) ((to - from) * frameSize)) == (int) ((to - from) * frameSize)))
+            return false;
+
+        if (inverted)
+            for (int i = 0; i < count * layout.channels; ++i)
+                negateSample (block + (size_t) i * (size_t) layout.encoding.bytes, layout.encoding);
+
+        if (! out.write (block, (size_t) count * (size_t) frameSize))
+            return false;
     }
 
     return true;
 }
 
-bool AlignedTrackWriter::copyAligned (juce::AudioFormatWriter& writer)
+bool AlignedTrackWriter::writeThroughTheStages (juce::OutputStream& out)
 {
-    const int channels = (int) source.numChannels;
+    const auto& layout = *source.layout;
+    const int frameSize = layout.bytesPerFrame();
+    juce::HeapBlock<std::uint8_t> stored ((size_t) frameSize * framesPerBlock);
+
+    return processThroughTheStages ([&] (const juce::AudioBuffer<float>& block, int start, int count)
+    {
+        encodeFrames (block.getArrayOfReadPointers(), layout.channels, start, count, stored, layout.encoding);
+        return out.write (stored, (size_t) count * (size_t) frameSize);
+    });
+}
+
+bool AlignedTrackWriter::writeThroughJuce (juce::OutputStream& out)
+{
+    auto& reader = *source.reader;
+    auto* format = audioFormatNamed (reader.getFormatName());
+    auto forwarding = std::make_unique<ForwardingOutputStream> (out);
+    std::unique_ptr<juce::AudioFormatWriter> writer (format == nullptr ? nullptr
+        : format->createWriterFor (forwarding.get(), reader.sampleRate, reader.numChannels, (int) reader.bitsPerSample, reader.metadataValues, 0));
+
+    if (writer == nullptr)
+    {
+        failure = reader.getFormatName() + " of " + juce::String (reader.bitsPerSample) + "-bit samples cannot be written";
+        return false;
+    }
+
+    forwarding.release();   // the writer owns it now
+
+    const bool written = isWholeSampleMove() && ! reader.usesFloatingPointData
+                       ? writeIntegersThroughJuce (*writer)
+                       : processThroughTheStages ([&] (const juce::AudioBuffer<float>& block, int start, int count)
+                         {
+                             return writer->writeFromAudioSampleBuffer (block, start, count);
+                         });
+
+    writer.reset();   // completes the file's header
+    return written;
+}
+
+bool AlignedTrackWriter::writeIntegersThroughJuce (juce::AudioFormatWriter& writer)
+{
+    auto& reader = *source.reader;
+    const int channels = (int) reader.numChannels;
+    const auto shift = (juce::int64) std::lround (delaySamples);
+    std::vector<std::vector<int>> samples ((size_t) channels, std::vector<int> ((size_t) framesPerBlock));
+    std::vector<int*> destinations;
+
+    for (auto& channel : samples)
+        destinations.push_back (channel.data());
+
+    for (juce::int64 first = 0; first < reader.lengthInSamples; first += framesPerBlock)
+    {
+        const int count = (int) std::min<juce::int64> (framesPerBlock, reader.lengthInSamples - first);
+        const auto from = first - shift;
+        const int present = (int) std::clamp<juce::int64> (reader.lengthInSamples - from, 0, count);   // the rest lies past the end
+
+        for (auto& channel : samples)
+            std::fill (channel.begin(), channel.end(), 0);
+
+        if (present > 0 && ! reader.read (destinations.data(), channels, from, present, false))
+            return false;
+
+        if (inverted)
+            for (auto& channel : samples)
+                std::transform (channel.begin(), channel.begin() + count, channel.begin(), negatedInteger);
+
+        std::vector<const int*> sources (destinations.begin(), destinations.end());
+
+        if (! writer.write (sources.data(), count))
+            return false;
+    }
+
+    return true;
+}
+
+bool AlignedTrackWriter::processThroughTheStages (const std::function<bool (const juce::AudioBuffer<float>&, int, int)>& blockDone)
+{
+    auto& reader = *source.reader;
+    const int channels = (int) reader.numChannels;
     std::vector<DelayLine> lines ((size_t) channels);
     std::vector<PhaseStage> phaseStages ((size_t) channels);
 
     for (int c = 0; c < channels; ++c)
     {
-        lines[(size_t) c].prepare (source.sampleRate, 1);
+        lines[(size_t) c].prepare (reader.sampleRate, 1);
         lines[(size_t) c].setImmediately (delaySamples, inverted);
-        phaseStages[(size_t) c].prepare (source.sampleRate, 1);
+        phaseStages[(size_t) c].prepare (reader.sampleRate, 1);
         phaseStages[(size_t) c].setImmediately (phase);
     }
 
     // The stage delays by its base latency plus the requested delay: run past the end by the
     // latency and drop as many samples from the start.
     const int latency = lines.front().getBaseLatency();
-    constexpr int blockSize = 65536;
-    juce::AudioBuffer<float> block (channels, blockSize);
-    juce::int64 toSkip = latency, toWrite = source.lengthInSamples;
+    juce::AudioBuffer<float> block (channels, framesPerBlock);
+    juce::int64 toSkip = latency, toWrite = reader.lengthInSamples;
 
-    for (juce::int64 start = 0; toWrite > 0; start += blockSize)
+    for (juce::int64 start = 0; toWrite > 0; start += framesPerBlock)
     {
-        source.read (&block, 0, blockSize, start, true, true);   // past the end the reader gives silence
+        const int present = (int) std::clamp<juce::int64> (reader.lengthInSamples - start, 0, framesPerBlock);
+        block.clear();
+
+        if (present > 0)
+            reader.read (&block, 0, present, start, true, true);
 
         for (int c = 0; c < channels; ++c)
         {
             auto* channel = block.getWritePointer (c);
-            lines[(size_t) c].process (&channel, 1, blockSize);
-            phaseStages[(size_t) c].process (&channel, 1, blockSize);
+            lines[(size_t) c].process (&channel, 1, framesPerBlock);
+            phaseStages[(size_t) c].process (&channel, 1, framesPerBlock);
         }
 
         silenceNonFinite (block);
 
-        const int skip = (int) std::min<juce::int64> (toSkip, blockSize);
-        const int count = (int) std::min<juce::int64> (blockSize - skip, toWrite);
+        const int skip = (int) std::min<juce::int64> (toSkip, framesPerBlock);
+        const int count = (int) std::min<juce::int64> (framesPerBlock - skip, toWrite);
 
-        if (count > 0 && ! writer.writeFromAudioSampleBuffer (block, skip, count))
+        if (count > 0 && ! blockDone (block, skip, count))
             return false;
 
         toSkip -= skip;

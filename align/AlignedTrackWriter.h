@@ -1,34 +1,59 @@
 #pragma once
 
 #include "AlignResult.h"
+#include "AudioFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <functional>
+#include <string>
 
 namespace zela::align
 {
 
-/**
-    Writes a track moved by a result's delay and polarity and turned by its phase stage, through the
-    plug-in's own delay and phase stages, with the delay stage's base latency taken back out so that the output lines up with the reference on the same
-    timeline. The copy keeps the source's format, channels, sample rate, bit depth and length.
+class TemporaryOutput;
 
-    A result the plug-in would not apply (nothing found, or no clear match) writes the track unchanged.
+/**
+    Writes a track moved by a result's delay and polarity and turned by its phase stage, with the
+    delay stage's base latency taken back out so that the output lines up with the reference on
+    the same timeline. The copy keeps the source's format (whatever its name), channels, sample
+    rate, bit depth and length.
+
+    - A track that does not change (a result the plug-in would not apply, or nothing to move) is a
+      byte copy of its file.
+    - A WAV or AIFF file keeps every byte outside its samples: each chunk, and the header as it
+      was. Only a header that states more samples than the file holds is corrected.
+    - A whole-sample move without a phase stage copies the stored samples, negated on their own
+      values where the polarity flips (the most negative integer becomes the most positive): no
+      rounding touches them. Anything else goes through the plug-in's delay and phase stages.
 */
 class AlignedTrackWriter
 {
 public:
-    AlignedTrackWriter (juce::AudioFormatReader& source, const AlignResult& result);
+    AlignedTrackWriter (AudioInput& source, const AlignResult& result);
 
-    /** Writes through a temporary file that replaces destination only when complete. False, with a message, on failure. */
-    bool writeTo (const juce::File& destination, juce::String& error);
+    /** Writes through a temporary file that replaces destination (a path as bytes) only when
+        complete. False, with the reason, on failure. */
+    bool writeTo (const std::string& destination, juce::String& error);
 
 private:
-    bool copyAligned (juce::AudioFormatWriter& writer);
+    bool isUnchanged() const noexcept;
+    bool isWholeSampleMove() const noexcept;
+    bool copyFile (juce::OutputStream& out);
+    bool rewritePayload (juce::OutputStream& out);
+    bool writeWholeSampleMove (juce::OutputStream& out);
+    bool writeThroughTheStages (juce::OutputStream& out);
+    bool writeThroughJuce (juce::OutputStream& out);
+    bool writeIntegersThroughJuce (juce::AudioFormatWriter& writer);
 
-    juce::AudioFormatReader& source;
+    /** Runs the source through the delay and phase stages, handing over each block of output. */
+    bool processThroughTheStages (const std::function<bool (const juce::AudioBuffer<float>&, int start, int count)>& blockDone);
+
+    AudioInput& source;
     double delaySamples = 0.0;
     bool inverted = false;
     PhaseSetting phase;
+    juce::String failure;   ///< why writing failed, where the stream's own error does not say
 };
 
 } // namespace zela::align

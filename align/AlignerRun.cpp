@@ -3,115 +3,132 @@
 #include "AlignedTrackWriter.h"
 #include "AudioFiles.h"
 #include "ListeningAnalysis.h"
+#include "ListeningStart.h"
 #include "OutputPlan.h"
 #include "ResultText.h"
+#include "ShownName.h"
 
-#include <memory>
+#include <cmath>
 #include <vector>
 
 namespace zela::align
 {
 namespace
 {
+    constexpr int someTracksFailed = 1;
     constexpr int usageOrInputError = 2;
-
-    juce::File resolve (const juce::String& path)
-    {
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    }
 
     /** Everything opened and checked before the first analysis. */
     struct OpenedInputs
     {
-        std::unique_ptr<juce::AudioFormatReader> reference;
-        std::vector<std::unique_ptr<juce::AudioFormatReader>> tracks;
-        juce::Array<juce::File> destinations;
+        std::optional<AudioInput> reference;
+        std::vector<AudioInput> tracks;
+        std::vector<std::string> destinations;
+        juce::StringArray errors;
     };
 
-    bool openInputs (const AlignOptions& options, OpenedInputs& opened, juce::String& error)
+    void openInputs (const AlignOptions& options, OpenedInputs& opened)
     {
-        opened.reference = openAudio (resolve (options.reference), options.reference, error);
+        juce::String error;
+        opened.reference = openAudioInput (options.reference, shownInText (options.reference), error);
 
-        if (opened.reference == nullptr)
-            return false;
-
-        const double rate = opened.reference->sampleRate;
+        if (! opened.reference)
+            opened.errors.add (error);
 
         for (const auto& name : options.tracks)
         {
-            auto reader = openAudio (resolve (name), name, error);
+            auto track = openAudioInput (name, shownInText (name), error);
 
-            if (reader == nullptr)
-                return false;
-
-            if (reader->sampleRate != rate)
-            {
-                error = "'" + name + "' is at " + juce::String (reader->sampleRate) + " Hz but the reference '"
-                      + options.reference + "' is at " + juce::String (rate) + " Hz";
-                return false;
-            }
-
-            opened.tracks.push_back (std::move (reader));
+            if (! track)
+                opened.errors.add (error);
+            else if (opened.reference && track->reader->sampleRate != opened.reference->reader->sampleRate)
+                opened.errors.add ("'" + shownInText (name) + "' is at " + juce::String (track->reader->sampleRate) + " Hz but the reference '"
+                                   + shownInText (options.reference) + "' is at " + juce::String (opened.reference->reader->sampleRate) + " Hz");
+            else
+                opened.tracks.push_back (std::move (*track));
         }
-
-        return true;
     }
 
-    bool planWriting (const AlignOptions& options, OpenedInputs& opened, juce::String& error)
+    void planWriting (const AlignOptions& options, OpenedInputs& opened)
     {
         if (! options.writeDir)
-            return true;
+            return;
 
-        juce::Array<juce::File> trackFiles;
+        std::vector<FileIdentity> inputs { opened.reference->file->getIdentity() };
 
-        for (const auto& name : options.tracks)
-            trackFiles.add (resolve (name));
+        for (const auto& track : opened.tracks)
+            inputs.push_back (track.file->getIdentity());
 
-        const auto writeDir = resolve (*options.writeDir);
-        auto plan = planOutputs (writeDir, trackFiles, resolve (options.reference));
-        error = plan.error;
+        auto plan = planOutputs (*options.writeDir, options.tracks, inputs);
+        opened.errors.addArray (plan.errors);
+        opened.destinations = std::move (plan.destinations);
+    }
 
-        if (error.isEmpty() && ! writeDir.createDirectory())
-            error = "cannot create the write directory '" + *options.writeDir + "'";
+    /** Listens from `start` as the plug-in's ALIGN does; with no start, there was no usable audio. */
+    ListeningOutcome listenFrom (std::optional<juce::int64> start, AlignmentEstimator& estimator, juce::AudioFormatReader& track,
+                                 juce::AudioFormatReader& reference, int band)
+    {
+        ListeningOutcome outcome;
 
-        opened.destinations = plan.destinations;
-        return error.isEmpty();
+        if (start)
+        {
+            const auto limit = (juce::int64) (reference.sampleRate * listeningLimitSeconds()) + 1;
+            outcome = listenLikeTheAlignJob (estimator, readMono (track, limit, *start), readMono (reference, limit, *start), band);
+            outcome.startSeconds = (double) *start / reference.sampleRate;
+        }
+
+        if (! isUsable (outcome.result) && outcome.acceptedSeconds == 0.0)
+            outcome.result.reason = NoMatchReason::tooLittleAudio;
+
+        return outcome;
     }
 }
 
 int runAligner (const AlignOptions& options, std::ostream& results, std::ostream& errors)
 {
     OpenedInputs opened;
-    juce::String error;
+    openInputs (options, opened);
 
-    if (! openInputs (options, opened, error) || ! planWriting (options, opened, error))
+    if (opened.errors.isEmpty())
+        planWriting (options, opened);
+
+    if (! opened.errors.isEmpty())
     {
-        errors << "zela-align: " << error << std::endl;
+        for (const auto& error : opened.errors)
+            errors << "zela-align: " << error << std::endl;
+
         return usageOrInputError;
     }
 
-    const double rate = opened.reference->sampleRate;
-    const auto limit = (juce::int64) (rate * listeningLimitSeconds()) + 1;
-    const auto referenceMono = readMono (*opened.reference, limit);
+    auto& reference = *opened.reference->reader;
     AlignmentEstimator estimator;
-    estimator.prepare (rate);
+    estimator.prepare (reference.sampleRate);
+    std::optional<ListeningStart> musicStart;
+
+    if (! options.startSeconds)
+        musicStart.emplace (reference, estimator.getTransformSize());
+
+    bool someFailed = false;
 
     for (size_t i = 0; i < opened.tracks.size(); ++i)
     {
-        auto& track = *opened.tracks[i];
-        const auto& name = options.tracks[(int) i];
-        const auto outcome = listenLikeTheAlignJob (estimator, readMono (track, limit), referenceMono, options.band);
+        auto& track = opened.tracks[i];
+        const auto& name = options.tracks[i];
+        const auto start = options.startSeconds ? std::optional<juce::int64> (std::llround (*options.startSeconds * reference.sampleRate))
+                                                : musicStart->find (*track.reader);
+        const auto outcome = listenFrom (start, estimator, *track.reader, reference, options.band);
+        const auto rate = reference.sampleRate;
 
         results << (options.json ? jsonLine (name, outcome, rate) : resultLine (name, outcome, rate)) << std::endl;
 
-        if (options.writeDir && ! AlignedTrackWriter (track, outcome.result).writeTo (opened.destinations[(int) i], error))
+        if (juce::String error; options.writeDir && ! AlignedTrackWriter (track, outcome.result).writeTo (opened.destinations[i], error))
         {
-            errors << "zela-align: " << error << std::endl;
-            return usageOrInputError;
+            errors << "zela-align: cannot write '" << shownInText (opened.destinations[i]) << "': " << error << std::endl;
+            someFailed = true;
         }
     }
 
-    return 0;
+    return someFailed ? someTracksFailed : 0;
 }
 
 } // namespace zela::align

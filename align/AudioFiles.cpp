@@ -1,5 +1,6 @@
 #include "AudioFiles.h"
 #include "FlacDecodedLength.h"
+#include "PcmPayloadReader.h"
 
 #include <algorithm>
 
@@ -16,18 +17,19 @@ juce::AudioFormatManager& audioFormats()
     return manager;
 }
 
+juce::AudioFormat* audioFormatNamed (const juce::String& name)
+{
+    auto& formats = audioFormats();
+
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+        if (formats.getKnownFormat (i)->getFormatName() == name)
+            return formats.getKnownFormat (i);
+
+    return nullptr;
+}
+
 namespace
 {
-    juce::AudioFormat* formatNamed (const juce::String& name)
-    {
-        auto& formats = audioFormats();
-
-        for (int i = 0; i < formats.getNumKnownFormats(); ++i)
-            if (formats.getKnownFormat (i)->getFormatName() == name)
-                return formats.getKnownFormat (i);
-
-        return nullptr;
-    }
 
     /** The sample frames the file's bytes really carry, never more than the header claims. A
         memory map of the claimed data is clipped to the file's end, which gives the exact count
@@ -35,7 +37,7 @@ namespace
         the file's size. FLAC's frames are counted by decoding them. */
     juce::int64 readableLength (const juce::AudioFormatReader& reader, const juce::File& file)
     {
-        auto* format = formatNamed (reader.getFormatName());
+        auto* format = audioFormatNamed (reader.getFormatName());
 
         if (dynamic_cast<juce::FlacAudioFormat*> (format) != nullptr)
             return std::min (reader.lengthInSamples, flacDecodedLength (file));
@@ -58,9 +60,10 @@ namespace
 
         // JUCE reads uncompressed samples of these sizes only, and sizes its frames from them: a
         // frame of 0 bytes divides by zero.
-        if (auto* format = formatNamed (reader.getFormatName()); format != nullptr && ! format->isCompressed()
-              && reader.bitsPerSample != 8 && reader.bitsPerSample != 16 && reader.bitsPerSample != 24 && reader.bitsPerSample != 32)
-            return "samples of " + juce::String (reader.bitsPerSample) + " bits (accepted: 8, 16, 24 or 32)";
+        if (auto* format = audioFormatNamed (reader.getFormatName()); format != nullptr && ! format->isCompressed()
+              && reader.bitsPerSample != 8 && reader.bitsPerSample != 16 && reader.bitsPerSample != 24 && reader.bitsPerSample != 32
+              && ! (reader.bitsPerSample == 64 && reader.usesFloatingPointData))
+            return "samples of " + juce::String (reader.bitsPerSample) + " bits (accepted: 8, 16, 24 or 32, and 64-bit float)";
 
         if (! (reader.sampleRate >= minAudioSampleRate && reader.sampleRate <= maxAudioSampleRate))
             return "a sample rate of " + juce::String (reader.sampleRate) + " Hz (accepted: "
@@ -70,44 +73,100 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    /** JUCE's reader for the file's content; JUCE's WAV and AIFF readers do not decode 64-bit
+        float samples, so those are read from their layout. */
+    std::unique_ptr<juce::AudioFormatReader> readerByContent (const juce::File& file)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file.createInputStream()));
+
+        if (reader != nullptr && reader->bitsPerSample != 64)
+            return reader;
+
+        auto stream = file.createInputStream();
+        const auto layout = stream != nullptr ? readPcmLayout (*stream) : std::nullopt;
+
+        if (! layout || ! layout->encoding.isFloat || layout->encoding.bytes != 8)
+            return reader;
+
+        return std::make_unique<PcmPayloadReader> (stream.release(), *layout, layout->bigEndianFields ? "AIFF file" : "WAV file");
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> openAudioCut (const juce::File& file, const juce::String& shownName,
+                                                           juce::String& error, bool& cut)
+    {
+        if (! file.existsAsFile())
+        {
+            error = "cannot read '" + shownName + (file.isDirectory() ? "': is a folder, not an audio file" : "': no such file");
+            return nullptr;
+        }
+
+        auto reader = readerByContent (file);
+
+        if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 0)
+        {
+            error = "cannot read '" + shownName + "': not a WAV, AIFF or FLAC file the aligner can decode";
+            return nullptr;
+        }
+
+        if (const auto refused = checkLayout (*reader); refused.isNotEmpty())
+        {
+            error = "cannot read '" + shownName + "': " + refused;
+            return nullptr;
+        }
+
+        const auto readable = readableLength (*reader, file);
+        cut = readable != reader->lengthInSamples;
+        reader->lengthInSamples = readable;
+        return reader;
+    }
+} // namespace
+
 std::unique_ptr<juce::AudioFormatReader> openAudio (const juce::File& file, const juce::String& shownName, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
-        error = "cannot read '" + shownName + "': no such file";
-        return nullptr;
-    }
-
-    std::unique_ptr<juce::AudioFormatReader> reader (audioFormats().createReaderFor (file));
-
-    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 0)
-    {
-        error = "cannot read '" + shownName + "': not a WAV, AIFF or FLAC file the aligner can decode";
-        return nullptr;
-    }
-
-    if (const auto refused = checkLayout (*reader); refused.isNotEmpty())
-    {
-        error = "cannot read '" + shownName + "': " + refused;
-        return nullptr;
-    }
-
-    reader->lengthInSamples = readableLength (*reader, file);
-    return reader;
+    bool cut = false;
+    return openAudioCut (file, shownName, error, cut);
 }
 
-std::vector<float> readMono (juce::AudioFormatReader& reader, juce::int64 maxSamples)
+std::optional<AudioInput> openAudioInput (const std::string& path, const juce::String& shownName, juce::String& error)
 {
-    const auto total = std::min (reader.lengthInSamples, maxSamples);
+    AudioInput input;
+    juce::String reason;
+    input.file = OpenedFile::open (path, reason);
+
+    if (input.file == nullptr)
+    {
+        error = "cannot read '" + shownName + "': " + reason;
+        return std::nullopt;
+    }
+
+    bool cut = false;
+    input.reader = openAudioCut (input.file->viaDescriptor(), shownName, error, cut);
+
+    if (input.reader == nullptr)
+        return std::nullopt;
+
+    if (auto stream = input.file->viaDescriptor().createInputStream(); stream != nullptr && input.reader->getFormatName() != "FLAC file")
+        input.layout = readPcmLayout (*stream);
+
+    input.statesWhatItHolds = ! cut && (! input.layout || input.layout->statesWhatItHolds());
+    return input;
+}
+
+void forEachMonoBlock (juce::AudioFormatReader& reader, juce::int64 start, juce::int64 end,
+                       const std::function<bool (const float*, int)>& blockDone)
+{
+    end = std::min (end, reader.lengthInSamples);
     const int channels = (int) reader.numChannels;
     constexpr int blockSize = 65536;
     juce::AudioBuffer<float> block (channels, blockSize);
-    std::vector<float> mono ((size_t) std::max<juce::int64> (total, 0));
+    std::vector<float> mono ((size_t) blockSize);
 
-    for (juce::int64 start = 0; start < total; start += blockSize)
+    for (auto first = std::max<juce::int64> (start, 0); first < end; first += blockSize)
     {
-        const int count = (int) std::min<juce::int64> (blockSize, total - start);
-        reader.read (&block, 0, count, start, true, true);
+        const int count = (int) std::min<juce::int64> (blockSize, end - first);
+        reader.read (&block, 0, count, first, true, true);
 
         for (int i = 0; i < count; ++i)
         {
@@ -116,9 +175,23 @@ std::vector<float> readMono (juce::AudioFormatReader& reader, juce::int64 maxSam
             for (int c = 0; c < channels; ++c)
                 sum += block.getSample (c, i);
 
-            mono[(size_t) (start + i)] = sum / (float) channels;
+            mono[(size_t) i] = sum / (float) channels;
         }
+
+        if (! blockDone (mono.data(), count))
+            return;
     }
+}
+
+std::vector<float> readMono (juce::AudioFormatReader& reader, juce::int64 maxSamples, juce::int64 start)
+{
+    std::vector<float> mono;
+
+    forEachMonoBlock (reader, start, start + std::max<juce::int64> (maxSamples, 0), [&mono] (const float* block, int count)
+    {
+        mono.insert (mono.end(), block, block + count);
+        return true;
+    });
 
     return mono;
 }

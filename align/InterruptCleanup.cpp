@@ -29,20 +29,26 @@ namespace
             struct sigaction action {};
             action.sa_handler = removePendingFileAndReraise;
             sigemptyset (&action.sa_mask);
-            sigaction (SIGINT, &action, nullptr);
-            sigaction (SIGTERM, &action, nullptr);
+
+            // A signal the process was started with ignored (nohup's SIGHUP) stays ignored.
+            for (const int signalNumber : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE })
+            {
+                struct sigaction current {};
+
+                if (sigaction (signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+                    sigaction (signalNumber, &action, nullptr);
+            }
+
             return true;
         }();
-        juce::ignoreUnused (installed);
+        (void) installed;
     }
 } // namespace
 
-InterruptCleanup::InterruptCleanup (const juce::File& fileBeingWritten)
+InterruptCleanup::InterruptCleanup (const std::string& path)
 {
     installHandlersOnce();
     armed = 0;
-
-    const auto path = fileBeingWritten.getFullPathName().toStdString();
 
     if (path.size() < sizeof (pendingPath))
     {

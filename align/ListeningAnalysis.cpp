@@ -19,7 +19,7 @@ ListeningOutcome listenLikeTheAlignJob (AlignmentEstimator& estimator, const std
     estimator.reset (band);
     estimator.push (track.data(), reference.data(), (int) std::min<size_t> (total, (size_t) std::numeric_limits<int>::max()));
 
-    return { estimator.estimateWithPhase(), estimator.acceptedSeconds() };
+    return { estimator.estimateWithPhase(), estimator.acceptedSeconds(), std::nullopt };
 }
 
 } // namespace zela::align

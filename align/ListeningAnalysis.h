@@ -3,6 +3,7 @@
 #include "AlignResult.h"
 #include "AlignmentEstimator.h"
 
+#include <optional>
 #include <vector>
 
 namespace zela::align
@@ -13,9 +14,10 @@ struct ListeningOutcome
 {
     AlignResult result;
     double acceptedSeconds = 0.0;
+    std::optional<double> startSeconds;   ///< where listening started in the files, when it started at all
 };
 
-/** The most audio a listen consumes: fifteen seconds. */
+/** The most audio a listen consumes, from where it starts: fifteen seconds. */
 double listeningLimitSeconds();
 
 /**

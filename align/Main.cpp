@@ -5,16 +5,13 @@
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray arguments;
-
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String (juce::CharPointer_UTF8 (argv[i])));
-
+    // Arguments stay bytes: file names on Linux need not be UTF-8.
+    const std::vector<std::string> arguments (argv + std::min (argc, 1), argv + argc);
     const auto parsed = zela::align::parseAlignOptions (arguments);
 
     if (! parsed.options)
     {
-        std::cerr << "zela-align: " << parsed.error << "\n\n" << zela::align::usageText();
+        std::cerr << "zela-align: " << parsed.error << " (try 'zela-align --help')\n";
         return 2;
     }
 

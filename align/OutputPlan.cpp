@@ -1,51 +1,89 @@
 #include "OutputPlan.h"
 
+#include "OpenedFile.h"
+#include "ShownName.h"
+#include "TemporaryOutput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace zela::align
 {
 namespace
 {
-    /** The path with symbolic links resolved, so that two spellings of one file compare equal. */
-    juce::String canonicalPath (const juce::File& file)
+    std::string fileNameOf (const std::string& path)
     {
-        const auto folder = file.getParentDirectory().getLinkedTarget();
-        return folder.getChildFile (file.getFileName()).getLinkedTarget().getFullPathName();
+        const auto slash = path.rfind ('/');
+        return slash == std::string::npos ? path : path.substr (slash + 1);
     }
 
-    bool sameFile (const juce::File& a, const juce::File& b)
+    juce::String quoted (const std::string& path)
     {
-        return canonicalPath (a) == canonicalPath (b);
+        return "'" + shownInText (path) + "'";
     }
 
-    OutputPlan refusal (const juce::String& message)
+    /** Creates a folder and the folders above it that are missing, as mkdir -p does. */
+    bool createFolders (const std::string& folder, juce::String& reason)
     {
-        return { {}, message };
-    }
-}
+        for (size_t slash = folder.find ('/', 1); ; slash = folder.find ('/', slash + 1))
+        {
+            const auto part = folder.substr (0, slash);
 
-OutputPlan planOutputs (const juce::File& writeDir, const juce::Array<juce::File>& tracks, const juce::File& reference)
+            if (! part.empty() && ::mkdir (part.c_str(), 0777) != 0 && errno != EEXIST)
+            {
+                reason = systemReason (errno);
+                return false;
+            }
+
+            if (slash == std::string::npos)
+                return true;
+        }
+    }
+
+    /** Whether a file can be created in the folder: one is created there and removed again. */
+    bool canCreateIn (const std::string& folder, juce::String& reason)
+    {
+        return TemporaryOutput::create (folder + "/", reason) != nullptr;
+    }
+} // namespace
+
+OutputPlan planOutputs (const std::string& writeDir, const std::vector<std::string>& tracks, const std::vector<FileIdentity>& inputs)
 {
-    if (writeDir.existsAsFile())
-        return refusal ("the write directory '" + writeDir.getFullPathName() + "' is a file");
-
-    juce::Array<juce::File> inputs (tracks);
-    inputs.add (reference);
     OutputPlan plan;
+    struct stat info {};
+    const bool folderExists = ::stat (writeDir.c_str(), &info) == 0;
+
+    if (folderExists && ! S_ISDIR (info.st_mode))
+    {
+        plan.errors.add ("the write directory " + quoted (writeDir) + " is a file");
+        return plan;
+    }
 
     for (const auto& track : tracks)
     {
-        const auto destination = writeDir.getChildFile (track.getFileName());
+        const auto destination = writeDir + "/" + fileNameOf (track);
 
-        for (const auto& input : inputs)
-            if (sameFile (destination, input))
-                return refusal ("refusing to write into '" + writeDir.getFullPathName() + "': '"
-                                + destination.getFullPathName() + "' is an input file");
+        if (::stat (destination.c_str(), &info) == 0)
+        {
+            if (std::find (inputs.begin(), inputs.end(), FileIdentity { info.st_dev, info.st_ino }) != inputs.end())
+                plan.errors.add ("refusing to write into " + quoted (writeDir) + ": " + quoted (destination) + " is an input file");
+            else if (S_ISDIR (info.st_mode))
+                plan.errors.add ("cannot write " + quoted (destination) + ": it is a folder");
+        }
 
-        for (const auto& earlier : plan.destinations)
-            if (sameFile (destination, earlier))
-                return refusal ("two tracks would both be written to '" + destination.getFullPathName() + "'");
+        if (std::find (plan.destinations.begin(), plan.destinations.end(), destination) != plan.destinations.end())
+            plan.errors.add ("two tracks would both be written to " + quoted (destination));
 
-        plan.destinations.add (destination);
+        plan.destinations.push_back (destination);
     }
+
+    juce::String reason;
+
+    if (plan.errors.isEmpty() && ! createFolders (writeDir, reason))
+        plan.errors.add ("cannot create the write directory " + quoted (writeDir) + ": " + reason);
+    else if (plan.errors.isEmpty() && ! canCreateIn (writeDir, reason))
+        plan.errors.add ("cannot write into " + quoted (writeDir) + ": " + reason);
 
     return plan;
 }

@@ -1,5 +1,7 @@
 #include "ResultText.h"
 
+#include "ShownName.h"
+
 #include <cmath>
 
 namespace zela::align
@@ -21,9 +23,13 @@ bool isUsable (const AlignResult& result)
     return result.found && result.quality > 0;
 }
 
-juce::String resultLine (const juce::String& track, const ListeningOutcome& outcome, double sampleRate)
+juce::String resultLine (const std::string& trackName, const ListeningOutcome& outcome, double sampleRate)
 {
     const auto& result = outcome.result;
+    const auto track = shownInText (trackName);
+
+    if (! isUsable (result) && result.reason == NoMatchReason::tooLittleAudio)
+        return track + juce::String (juce::CharPointer_UTF8 (": No usable audio: both signals must be above about \xe2\x88\x92" "50 dBFS together"));
 
     if (! isUsable (result))
         return track + ": No clear match: nothing was changed";
@@ -40,12 +46,12 @@ juce::String resultLine (const juce::String& track, const ListeningOutcome& outc
          + (result.quality == 2 ? "high confidence" : "medium confidence");
 }
 
-juce::String jsonLine (const juce::String& track, const ListeningOutcome& outcome, double sampleRate)
+juce::String jsonLine (const std::string& track, const ListeningOutcome& outcome, double sampleRate)
 {
     const auto& result = outcome.result;
     auto object = std::make_unique<juce::DynamicObject>();
 
-    object->setProperty ("track", track);
+    object->setProperty ("track", shownInJson (track));
     object->setProperty ("sampleRate", sampleRate);
     object->setProperty ("found", result.found);
     object->setProperty ("delaySamples", result.delaySamples);
@@ -65,6 +71,13 @@ juce::String jsonLine (const juce::String& track, const ListeningOutcome& outcom
     }
 
     object->setProperty ("acceptedSeconds", outcome.acceptedSeconds);
+
+    if (outcome.startSeconds)
+        object->setProperty ("startSeconds", *outcome.startSeconds);
+
+    // An estimate that gives no reason of its own found no lag that stands out.
+    if (! isUsable (result))
+        object->setProperty ("reason", result.reason == NoMatchReason::none ? "noPeak" : getReasonName (result.reason));
 
     return juce::JSON::toString (juce::var (object.release()), true);
 }

@@ -14,11 +14,14 @@ namespace zela::align
 juce::String formatSignedEnglish (double value, int decimals);
 
 /** "NAME: +1.25 ms  ·  +60.00 samples  ·  Ø normal  ·  high confidence", with "phase 70 Hz  ·  "
-    before the confidence when the phase stage is set, or the no-match text. */
-juce::String resultLine (const juce::String& track, const ListeningOutcome& outcome, double sampleRate);
+    before the confidence when the phase stage is set; or "NAME: No clear match: nothing was
+    changed", or, when the two signals were never loud enough together, "NAME: No usable audio:
+    both signals must be above about −50 dBFS together". The name is shown as shownInText() shows it. */
+juce::String resultLine (const std::string& track, const ListeningOutcome& outcome, double sampleRate);
 
-/** One JSON object on one line with the track's name, the rate and every field of the outcome. */
-juce::String jsonLine (const juce::String& track, const ListeningOutcome& outcome, double sampleRate);
+/** One JSON object on one line with the track's name (as shownInJson() shows it), the rate and
+    every field of the outcome; `reason` where the result is not usable. */
+juce::String jsonLine (const std::string& track, const ListeningOutcome& outcome, double sampleRate);
 
 /** True when the result would be applied by the plug-in: found with a quality above 0. */
 bool isUsable (const AlignResult& result);

@@ -220,6 +220,13 @@ void AlignmentEstimator::push (const float* track, const float* reference, int c
     }
 }
 
+bool AlignmentEstimator::bothAboveTheLevelFloor (double trackEnergy, double referenceEnergy, int frameSize) noexcept
+{
+    // Comparisons with NaN are false, so a NaN frame fails here too; infinities need their own test.
+    const double floor = frameSize * levelFloor;
+    return std::isfinite (trackEnergy) && std::isfinite (referenceEnergy) && trackEnergy > floor && referenceEnergy > floor;
+}
+
 bool AlignmentEstimator::hasFinished() const noexcept
 {
     return decided || (double) consumed >= std::floor (sampleRate * secondsToConsumeAtMost);
@@ -244,10 +251,8 @@ void AlignmentEstimator::analyseFrame() noexcept
 {
     const double trackEnergy = energy (trackFrame);
     const double referenceEnergy = energy (referenceFrame);
-    const double floor = transformSize * levelFloor;
 
-    // Comparisons with NaN are false, so a NaN frame fails here too; infinities need their own test.
-    if (! std::isfinite (trackEnergy) || ! std::isfinite (referenceEnergy) || ! (trackEnergy > floor && referenceEnergy > floor))
+    if (! bothAboveTheLevelFloor (trackEnergy, referenceEnergy, transformSize))
         return;
 
     windowInto (trackFrame, trackSpectrum);

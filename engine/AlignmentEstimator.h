@@ -101,6 +101,10 @@ public:
     static constexpr double secondsToGather = 2.0;
     static constexpr double secondsToConsumeAtMost = 15.0;
 
+    /** True when a frame of frameSize samples with these energies (sums of squares) is loud enough
+        to be analysed: both above about -50 dBFS RMS, and finite. */
+    static bool bothAboveTheLevelFloor (double trackEnergy, double referenceEnergy, int frameSize) noexcept;
+
 private:
     void analyseFrame() noexcept;
     void decideAfterFrame() noexcept;

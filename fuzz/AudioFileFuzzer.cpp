@@ -1,8 +1,10 @@
-// The audio files zela-align reads: any bytes, named as a WAV, AIFF or FLAC file (the first byte
-// chooses), are opened and read to mono without harm, and what comes out never exceeds what was
-// asked for.
+// The audio files zela-align reads: any bytes, under any of the names a WAV, AIFF or FLAC file
+// may carry or none (the first byte chooses; the content decides the reader), are opened and read
+// to mono without harm, and what comes out never exceeds what was asked for. The layout that an
+// aligned copy of a WAV or AIFF file is written from never reaches past the file's end.
 
 #include "AudioFiles.h"
+#include "PcmLayout.h"
 #include "ScratchHome.h"
 
 #include <array>
@@ -12,7 +14,13 @@
 namespace
 {
 constexpr juce::int64 samplesToRead = 8192;
-constexpr std::array<const char*, 3> extensions { ".wav", ".aiff", ".flac" };
+constexpr std::array<const char*, 5> extensions { ".wav", ".aiff", ".flac", ".wave", "" };
+
+void fail (const char* message)
+{
+    std::fprintf (stderr, "%s\n", message);
+    std::abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
@@ -27,15 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (auto reader = zela::align::openAudio (file, file.getFileName(), error))
     {
         if (zela::align::readMono (*reader, samplesToRead).size() > (size_t) samplesToRead)
-        {
-            std::fprintf (stderr, "read more samples than asked for\n");
-            std::abort();
-        }
+            fail ("read more samples than asked for");
     }
     else if (error.isEmpty())
-    {
-        std::fprintf (stderr, "a file that cannot be read gave no message\n");
-        std::abort();
-    }
+        fail ("a file that cannot be read gave no message");
+
+    juce::MemoryInputStream bytes (data + 1, size - 1, false);
+
+    if (const auto layout = zela::align::readPcmLayout (bytes))
+        if (layout->payloadOffset + layout->payloadBytes() > (juce::int64) size - 1 || layout->frames < 0)
+            fail ("a layout that reaches past the file's end");
+
     return 0;
 }
