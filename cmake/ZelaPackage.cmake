@@ -38,7 +38,8 @@ install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/
 install(FILES README.md CHANGELOG.md DESTINATION "${zela_doc_dir}")
 install(DIRECTORY docs/ DESTINATION "${zela_doc_dir}/docs"
         FILES_MATCHING PATTERN "*.png" PATTERN "user-guide.md" PATTERN "zela-align.md"
-                       PATTERN "accuracy.md" PATTERN "performance.md")
+                       PATTERN "accuracy.md" PATTERN "performance.md"
+                       PATTERN "linking.md")
 
 # Manual pages and the changelog are installed compressed, as Debian wants them: gzip -9n keeps
 # no name or time stamp, so the same text always gives the same package.
