@@ -47,6 +47,33 @@ namespace
         return setting.frequency <= lowestFrequency * 1.001 || setting.frequency >= highestFrequency / 1.001;
     }
 
+    // A third octave of fewer bins than this is merged into the next one up: its energy is too
+    // coarse a sample of the band (at 48 kHz, every third octave below about 150 Hz).
+    constexpr int fewestBinsInAThird = 4;
+
+    /** Numbers the bins 1 .. N/2 - 1 by third octave around 1 kHz x 2^(i/3), small ones merged upward. */
+    int numberThirdOctaves (std::vector<int>& thirdOfBin, double sampleRate, int transformSize) noexcept
+    {
+        int group = 0, binsInGroup = 0, lastThird = 0;
+
+        for (size_t j = 1; j < thirdOfBin.size(); ++j)
+        {
+            const int third = (int) std::lround (3.0 * std::log2 ((double) j * sampleRate / transformSize / 1000.0));
+
+            if (binsInGroup >= fewestBinsInAThird && third != lastThird)
+            {
+                ++group;
+                binsInGroup = 0;
+            }
+
+            thirdOfBin[j] = group;
+            lastThird = third;
+            ++binsInGroup;
+        }
+
+        return group + 1;
+    }
+
     /** The band's energy of track and reference apart: what their sum keeps when uncorrelated. */
     double separateEnergy (const AccumulatedSpectra& spectra, const std::vector<double>& weights) noexcept
     {
@@ -77,6 +104,10 @@ void PhaseFit::prepare (double newSampleRate, int newTransformSize)
     bandWeights.assign (bins, 0.0);
     fullWeights.assign (bins, 0.0);
     fillBandWeights (fullWeights, (int) AnalysisBand::all, sampleRate, transformSize);
+    thirdOfBin.assign (bins, 0);
+    const auto thirds = (size_t) numberThirdOctaves (thirdOfBin, sampleRate, transformSize);
+    keptAlone.assign (thirds, 0.0);
+    keptStaged.assign (thirds, 0.0);
 }
 
 AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& whole, const AccumulatedSpectra& evenFrames,
@@ -111,6 +142,9 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     const bool atRangeEnd = isAtRangeEnd (chosen.setting) || isAtRangeEnd (halves.even.setting) || isAtRangeEnd (halves.odd.setting);
 
     if (chosen.atEdge || atRangeEnd || energyOf (whole, fullWeights, chosen) < energyOf (whole, fullWeights, plainCandidate))
+        return plain;
+
+    if (deepensAThirdOctave (evenFrames, chosen, plainCandidate) || deepensAThirdOctave (oddFrames, chosen, plainCandidate))
         return plain;
 
     auto result = plain;
@@ -250,6 +284,36 @@ void PhaseFit::weighCross (const AccumulatedSpectra& spectra, const std::vector<
         const auto response = (section.b0 + section.b1 * z1 + section.b2 * z2) / (1.0 + section.a1 * z1 + section.a2 * z2);
         weighted[j] = weights[j] * std::conj (response) * spectra.cross[j];
     }
+}
+
+// What the sum of track and reference keeps in each third octave of the band with a candidate.
+void PhaseFit::keptPerThird (const AccumulatedSpectra& spectra, const Candidate& candidate, std::vector<double>& kept) noexcept
+{
+    weighCross (spectra, bandWeights, candidate.setting);
+    std::fill (kept.begin(), kept.end(), 0.0);
+    const auto turn = std::polar (1.0, 2.0 * pi * candidate.lag / transformSize);
+    const double overlap = hannOverlap (candidate.lag, transformSize).value;
+    Complex rotation = turn;
+
+    for (size_t j = 1; j < weighted.size(); ++j, rotation *= turn)
+        kept[(size_t) thirdOfBin[j]] += bandWeights[j] * (spectra.trackPower[j] + spectra.referencePower[j])
+                                      + 2.0 * candidate.sign * (weighted[j] * rotation).real() / overlap;
+}
+
+bool PhaseFit::deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone) noexcept
+{
+    keptPerThird (spectra, alone, keptAlone);
+    keptPerThird (spectra, staged, keptStaged);
+    double total = 0.0;
+
+    for (const double k : keptAlone)
+        total += k;
+
+    for (size_t g = 0; g < keptAlone.size(); ++g)
+        if (keptAlone[g] >= carryingShare * total && decibels (keptAlone[g] / keptStaged[g]) > largestDeeperDipDb)
+            return true;
+
+    return false;
 }
 
 double PhaseFit::crossAt (double lag) const noexcept
