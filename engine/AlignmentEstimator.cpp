@@ -138,7 +138,10 @@ namespace
         if (e.atEdge)
             return NoMatchReason::atEdge;
 
-        return e.agreement < leastAgreement ? NoMatchReason::phaseTurns : NoMatchReason::noPeak;
+        // A peak that would pass but for the bins' disagreement: the phase turns across the band.
+        auto agreeing = e;
+        agreeing.agreement = 1.0;
+        return grade (agreeing) > 0 ? NoMatchReason::phaseTurns : NoMatchReason::noPeak;
     }
 
     // The noise's share of the bins' lag spread is itself estimated, from coherences measured over
