@@ -1,6 +1,6 @@
 // zela-align-eval: builds the realistic evaluation set from real recordings and scores the
 // alignment estimator on it, beside the estimator as ZELA first shipped it; with --phase, scores
-// instead what the phase stage adds to the sum of track and reference. See the README.
+// instead what the phase stage adds to the sum of track and reference. See docs/accuracy.md.
 
 #include "AlignmentEstimator.h"
 #include "EvaluationSet.h"
