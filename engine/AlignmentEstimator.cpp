@@ -21,9 +21,13 @@ namespace
     constexpr int interpolation = 4;
 
     // The correlation's peak against the spread random phases would give it. A perfect match
-    // reaches sqrt (2 x bins that count); unrelated real material stays below 8 on the evaluation
-    // set. A narrow band has too few bins to reach 8 at all, so there half of a perfect match's
-    // significance is asked (the peak/side-lobe test still applies).
+    // reaches sqrt (2 x bins that count). With random phases each lag is about Gaussian, and the
+    // window holds about 2 x bandwidth x 20 ms independent lags (some 860 with band all at 48 kHz):
+    // the largest of them passes s spreads with a probability of about 2 M Q(s), 2e-6 per estimate
+    // at s = 6, 1e-12 at 8. Real unrelated material is not random-phase (two takes of one part, two
+    // instruments of one beat share a rhythm and a key): 8 keeps such pairs out. A narrow band has
+    // too few bins to reach 8 at all, so there half of a perfect match's significance is asked (the
+    // peak/side-lobe test still applies).
     constexpr double usableSignificance = 8.0;
     constexpr double clearSignificance = 10.0;
     constexpr double shareOfPerfect = 0.5;
@@ -43,11 +47,11 @@ namespace
     constexpr double leastAgreement = 0.6;
 
     // A track with this share of its power in the lows band is taken to be a source of the lows,
-    // whose delay the lows' own peak must confirm, to within this much. On the evaluation set
-    // (seeds 1 to 3, the power counted with the frames' weights, at the end of a listen) kick drums
-    // hold 0.87 to 0.998 of their power there; snares, basses and the snare under an overhead up to
-    // 0.90, and more at a listen's first checks, so many of those are checked too; the lows' peak of
-    // a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5 to 3.6 ms away.
+    // whose delay the lows' own peak must confirm, to within this much. Measured with the frames'
+    // weights at the end of a listen, kick drums hold 0.87 to 0.998 of their power there; snares,
+    // basses and a snare under an overhead up to 0.90 (more at a listen's first checks, so many of
+    // those are checked too). The lows' peak of a right kick result lies within 0.1 ms of it, a
+    // hi-hat's or a snare's 0.5 to 3.6 ms away (the figures are in docs/accuracy.md).
     constexpr double ownSourceLowsShare = 0.85;
     constexpr double sameDelaySeconds = 0.25e-3;
 
