@@ -51,16 +51,23 @@ namespace
     // coarse a sample of the band (at 48 kHz, every third octave below about 150 Hz).
     constexpr int fewestBinsInAThird = 4;
 
-    /** Numbers the bins 1 .. N/2 - 1 by third octave around 1 kHz x 2^(i/3), small ones merged upward. */
-    int numberThirdOctaves (std::vector<int>& thirdOfBin, double sampleRate, int transformSize) noexcept
+    /** Numbers the bins 1 .. N/2 - 1 by third octave around 1 kHz x 2^(i/3), those centred within
+        the band's edges only (the others -1), small ones merged upward. Returns how many. */
+    int numberThirdOctaves (std::vector<int>& thirdOfBin, BandEdges edges, double sampleRate, int transformSize) noexcept
     {
-        int group = 0, binsInGroup = 0, lastThird = 0;
+        int group = -1, binsInGroup = 0, lastThird = 0;
+        const int lowest = (int) std::ceil (3.0 * std::log2 (edges.low / 1000.0) - 1e-9);
+        const int highest = (int) std::floor (3.0 * std::log2 (edges.high / 1000.0) + 1e-9);
 
         for (size_t j = 1; j < thirdOfBin.size(); ++j)
         {
             const int third = (int) std::lround (3.0 * std::log2 ((double) j * sampleRate / transformSize / 1000.0));
+            thirdOfBin[j] = -1;
 
-            if (binsInGroup >= fewestBinsInAThird && third != lastThird)
+            if (third < lowest || third > highest)
+                continue;
+
+            if (group < 0 || (binsInGroup >= fewestBinsInAThird && third != lastThird))
             {
                 ++group;
                 binsInGroup = 0;
@@ -104,10 +111,11 @@ void PhaseFit::prepare (double newSampleRate, int newTransformSize)
     bandWeights.assign (bins, 0.0);
     fullWeights.assign (bins, 0.0);
     fillBandWeights (fullWeights, (int) AnalysisBand::all, sampleRate, transformSize);
-    thirdOfBin.assign (bins, 0);
-    const auto thirds = (size_t) numberThirdOctaves (thirdOfBin, sampleRate, transformSize);
+    thirdOfBin.assign (bins, -1);
+    const auto thirds = (size_t) numberThirdOctaves (thirdOfBin, bandEdgesFor ((int) AnalysisBand::all, sampleRate), sampleRate, transformSize);
     keptAlone.assign (thirds, 0.0);
     keptStaged.assign (thirds, 0.0);
+    carried.assign (thirds, 0.0);
 }
 
 AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& whole, const AccumulatedSpectra& evenFrames,
@@ -117,6 +125,7 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
         return plain;
 
     fillBandWeights (bandWeights, band, sampleRate, transformSize);
+    numberThirdOctaves (thirdOfBin, bandEdgesFor (band, sampleRate), sampleRate, transformSize);
     even = &evenFrames;
     odd = &oddFrames;
 
@@ -296,21 +305,34 @@ void PhaseFit::keptPerThird (const AccumulatedSpectra& spectra, const Candidate&
     Complex rotation = turn;
 
     for (size_t j = 1; j < weighted.size(); ++j, rotation *= turn)
-        kept[(size_t) thirdOfBin[j]] += bandWeights[j] * (spectra.trackPower[j] + spectra.referencePower[j])
-                                      + 2.0 * candidate.sign * (weighted[j] * rotation).real() / overlap;
+        if (thirdOfBin[j] >= 0)
+            kept[(size_t) thirdOfBin[j]] += bandWeights[j] * (spectra.trackPower[j] + spectra.referencePower[j])
+                                          + 2.0 * candidate.sign * (weighted[j] * rotation).real() / overlap;
 }
 
 bool PhaseFit::deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone) noexcept
 {
+    // A third octave carries the sum by what the two signals share there (what a perfect match
+    // gains), not by noise or a source heard by one microphone only.
+    std::fill (carried.begin(), carried.end(), 0.0);
+    double total = 0.0;
+    const double frames = std::max (spectra.effectiveFrames(), 1.0);
+
+    for (size_t j = 1; j < bandWeights.size(); ++j)
+    {
+        const double chance = spectra.trackPower[j] * spectra.referencePower[j] / frames;
+        const double shared = bandWeights[j] * std::sqrt (std::max (0.0, std::norm (spectra.cross[j]) - chance));
+        total += shared;
+
+        if (thirdOfBin[j] >= 0)
+            carried[(size_t) thirdOfBin[j]] += shared;
+    }
+
     keptPerThird (spectra, alone, keptAlone);
     keptPerThird (spectra, staged, keptStaged);
-    double total = 0.0;
-
-    for (const double k : keptAlone)
-        total += k;
 
     for (size_t g = 0; g < keptAlone.size(); ++g)
-        if (keptAlone[g] >= carryingShare * total && decibels (keptAlone[g] / keptStaged[g]) > largestDeeperDipDb)
+        if (carried[g] >= carryingShare * total && decibels (keptAlone[g] / keptStaged[g]) > largestDeeperDipDb)
             return true;
 
     return false;

@@ -27,9 +27,10 @@ namespace zela
       lie outside what it can offer, neither in the whole capture's fit nor in either half's;
     - over the whole band (30 Hz up), the sum must keep at least as much as with ALIGN's delay and
       polarity alone;
-    - on either half of the capture, no third octave of the band that carries the sum (2 % of its
-      energy or more) may keep 1 dB less than with ALIGN's delay and polarity alone: a stage that
-      wins the band's total but digs a notch is heard as the notch.
+    - on either half of the capture, no third octave of the band that carries the sum (2 % or more
+      of what the two signals share in the band, chance taken away) may keep 1 dB less than with
+      ALIGN's delay and polarity alone: a stage that wins the band's total but digs a notch is
+      heard as the notch.
     Otherwise the result is ALIGN's own, with the stage off.
 
     Everything is allocated in prepare(); fit() takes a few tens of milliseconds.
@@ -87,8 +88,8 @@ private:
     int searchHalfWidth = 480;
     std::unique_ptr<RadixTwoFft> transform;
     std::vector<double> bandWeights, fullWeights;
-    std::vector<int> thirdOfBin;   // third octaves around 1 kHz x 2^(i/3), those of fewer than 4 bins merged upward
-    std::vector<double> keptAlone, keptStaged;
+    std::vector<int> thirdOfBin;   // third octaves of the band around 1 kHz x 2^(i/3), those of fewer than 4 bins merged upward
+    std::vector<double> keptAlone, keptStaged, carried;
     std::vector<Complex> weighted, correlation;
     const AccumulatedSpectra* even = nullptr;
     const AccumulatedSpectra* odd = nullptr;
