@@ -4,6 +4,7 @@
 #include "BandWeighting.h"
 #include "FrameOverlap.h"
 #include "LagRefinement.h"
+#include "ThirdOctaves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,40 +46,6 @@ namespace
     bool isAtRangeEnd (const PhaseSetting& setting) noexcept
     {
         return setting.frequency <= lowestFrequency * 1.001 || setting.frequency >= highestFrequency / 1.001;
-    }
-
-    // A third octave of fewer bins than this is merged into the next one up: its energy is too
-    // coarse a sample of the band (at 48 kHz, every third octave below about 150 Hz).
-    constexpr int fewestBinsInAThird = 4;
-
-    /** Numbers the bins 1 .. N/2 - 1 by third octave around 1 kHz x 2^(i/3), those centred within
-        the band's edges only (the others -1), small ones merged upward. Returns how many. */
-    int numberThirdOctaves (std::vector<int>& thirdOfBin, BandEdges edges, double sampleRate, int transformSize) noexcept
-    {
-        int group = -1, binsInGroup = 0, lastThird = 0;
-        const int lowest = (int) std::ceil (3.0 * std::log2 (edges.low / 1000.0) - 1e-9);
-        const int highest = (int) std::floor (3.0 * std::log2 (edges.high / 1000.0) + 1e-9);
-
-        for (size_t j = 1; j < thirdOfBin.size(); ++j)
-        {
-            const int third = (int) std::lround (3.0 * std::log2 ((double) j * sampleRate / transformSize / 1000.0));
-            thirdOfBin[j] = -1;
-
-            if (third < lowest || third > highest)
-                continue;
-
-            if (group < 0 || (binsInGroup >= fewestBinsInAThird && third != lastThird))
-            {
-                ++group;
-                binsInGroup = 0;
-            }
-
-            thirdOfBin[j] = group;
-            lastThird = third;
-            ++binsInGroup;
-        }
-
-        return group + 1;
     }
 
     /** The band's energy of track and reference apart: what their sum keeps when uncorrelated. */

@@ -3,6 +3,7 @@
 #include "AllPassSection.h"
 #include "BandWeighting.h"
 #include "RadixTwoFft.h"
+#include "ThirdOctaves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ namespace
     constexpr int transformOrder = 13;
     constexpr double searchSeconds = 0.01;
     constexpr double gridSteps = 16.0;            // per sample
-    constexpr int fewestBinsInAThird = 4;
     constexpr double carryingShare = 0.02;        // of the best sum's energy in the band
     constexpr double keptDb = 0.2, keptThirdDb = 1.0;     // keeps the sum
     constexpr double wrongDb = 0.5, wrongThirdDb = 3.0;   // confidently wrong
@@ -56,28 +56,13 @@ SumMeasure::SumMeasure (const EvaluationPair& pair)
     weight.assign (power.size(), 0.0);
     path.assign (power.size(), {});
     thirdOf.assign (power.size(), -1);
-    int third = -1, binsInThird = 0, lastCentre = 0;
+    const int thirds = numberThirdOctaves (thirdOf, edges, rate, transformSize);
 
     for (size_t k = 1; k < power.size(); ++k)
     {
         const double f = (double) k * rate / transformSize;
         weight[k] = bandWeight (f, edges, rate) * power[k];
         path[k] = pair.spec.path.response (f, rate) / pair.spec.path.gain;
-
-        if (weight[k] <= 0.0)
-            continue;
-
-        const int centre = (int) std::lround (3.0 * std::log2 (f / 1000.0));
-
-        if (third < 0 || (binsInThird >= fewestBinsInAThird && centre != lastCentre))
-        {
-            ++third;
-            binsInThird = 0;
-        }
-
-        thirdOf[k] = third;
-        lastCentre = centre;
-        ++binsInThird;
     }
 
     // The best delay and polarity: the strongest cross term on a 1/16-sample grid, then refined.
@@ -110,7 +95,7 @@ SumMeasure::SumMeasure (const EvaluationPair& pair)
     bestResult.quality = 1;
     bestResult.delaySamples = 0.5 * (low + high);
     bestResult.inverted = crossAt (bestResult.delaySamples) < 0.0;
-    judged.assign ((size_t) third + 1, true);
+    judged.assign ((size_t) std::max (thirds, 0), true);
 
     // The third octaves that hold at least 2 % of the best sum's energy in the band.
     const auto sign = bestResult.inverted ? -1.0 : 1.0;
