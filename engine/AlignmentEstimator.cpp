@@ -21,21 +21,25 @@ namespace
     constexpr int interpolation = 4;
 
     // The correlation's peak against the spread random phases would give it. A perfect match
-    // reaches sqrt (2 x bins that count); unrelated real material stays below 8 on the evaluation
-    // set. A narrow band has too few bins to reach 8 at all, so there half of a perfect match's
-    // significance is asked (the peak/side-lobe test still applies).
+    // reaches sqrt (2 x bins that count). With random phases each lag is about Gaussian, and the
+    // window holds about 2 x bandwidth x 20 ms independent lags (some 860 with band all at 48 kHz):
+    // the largest of them passes s spreads with a probability of about 2 M Q(s), 2e-6 per estimate
+    // at s = 6, 1e-12 at 8. Real unrelated material is not random-phase (two takes of one part, two
+    // instruments of one beat share a rhythm and a key): 8 keeps such pairs out. A narrow band has
+    // too few bins to reach 8 at all, so there half of a perfect match's significance is asked (the
+    // peak/side-lobe test still applies).
     constexpr double usableSignificance = 8.0;
     constexpr double clearSignificance = 10.0;
     constexpr double shareOfPerfect = 0.5;
 
-    // A usable delay must be pinned to within this share of the band's shortest period (its
-    // standard error times the band's top frequency): on the evaluation set this keeps every
-    // unrelated pair out (at 0.13 two pairs of periodic material far apart still matched).
-    constexpr double largestErrorInPeriods = 0.1;
-
-    // It must also be pinned to within 70 us whatever the band: the lows band's broad peaks let
-    // lags a quarter of a millisecond and more off through the test above.
-    constexpr double largestErrorSeconds = 70e-6;
+    // The listener hears the sum of track and reference. A delay off by d loses the sum about
+    // (10 / ln 10) (pi f d)^2 dB, with f the band's RMS frequency counted by what the two signals
+    // share (see CoherenceWeights); a delay known to a standard error sigma loses that on average.
+    // A usable delay must cost the sum at most this much: for speech (f about 1.5 kHz) a standard
+    // error of about 32 us, for a broadband snare about half that, for a kick's lows a good part
+    // of a millisecond. It lies well under the smallest change of level a listener hears (about
+    // half a decibel).
+    constexpr double largestSumLossDb = 0.1;
 
     // Where the trusted bins, counted alike, agree on the lag by less than this, the phase turns
     // across the band (a cabinet, a filter, several sources): which delay and which polarity are
@@ -43,33 +47,21 @@ namespace
     constexpr double leastAgreement = 0.6;
 
     // A track with this share of its power in the lows band is taken to be a source of the lows,
-    // whose delay the lows' own peak must confirm, to within this much. On the evaluation set
-    // (seeds 1 to 3, the power counted with the frames' weights, at the end of a listen) kick drums
-    // hold 0.87 to 0.998 of their power there; snares, basses and the snare under an overhead up to
-    // 0.90, and more at a listen's first checks, so many of those are checked too; the lows' peak of
-    // a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5 to 3.6 ms away.
+    // whose delay the lows' own peak must confirm, to within this much. Measured with the frames'
+    // weights at the end of a listen, kick drums hold 0.87 to 0.998 of their power there; snares,
+    // basses and a snare under an overhead up to 0.90 (more at a listen's first checks, so many of
+    // those are checked too). The lows' peak of a right kick result lies within 0.1 ms of it, a
+    // hi-hat's or a snare's 0.5 to 3.6 ms away (the figures are in docs/accuracy.md).
     constexpr double ownSourceLowsShare = 0.85;
     constexpr double sameDelaySeconds = 0.25e-3;
 
-    // A low-pass on the reference of such a source (a kick's outside microphone) turns the phase of the
-    // bins above its corner, delays the lows by its group delay, and pulls the weightings' lags
-    // apart: on the evaluation set (seeds 1 to 4) the kick's own peak there was pinned to up to two
-    // thirds of the band's shortest period, and lay within 65 us of the right delay; a kick whose
-    // band all heard only its lows, pinned to 1.1 periods, lay 0.58 ms off (seed 3, when this search
-    // came). With this allowance a peak pinned to up to half a period passes. Echoes a few
-    // milliseconds after the direct sound delay the lows' peak further (it sat up to 0.67 ms after
-    // the right delay there). A delay whose bins disagree only so far is offered where the lows'
-    // own peak, of the same polarity, lies up to this much after it.
-    constexpr double lowPassPinningAllowance = 5.0;
+    // A low-pass on the reference of such a source (a kick's outside microphone) turns the phase of
+    // the bins above its corner and delays the lows by its group delay; echoes a few milliseconds
+    // after the direct sound delay the lows' peak further. A delay whose bins disagree only so far
+    // is offered where the lows' own peak, of the same polarity, lies up to this much after it
+    // (a second-order low-pass at 200 Hz delays the lows by about 0.6 ms).
     constexpr double lowsLagSeconds = 0.75e-3;
     constexpr double lowsLagStraySeconds = 0.1e-3;   // how far the lows' own peak may lie too early
-
-    // To place that search, the lows' own peak needs to be pinned only to within this much (under
-    // room noise and bleed a kick's lows often miss the 70 us its own delay is held to), if it
-    // stands out from its side lobes by at least this much: a deep source under four echoes (music
-    // in a room) gave a lows' peak that only just stood out (1.83), 7 ms from the right delay.
-    constexpr double placingErrorSeconds = 125e-6;
-    constexpr double placingConfidence = 1.9;
 
     // The track's own source is the loudest thing in the track, while a source that bleeds into
     // both microphones (a hi-hat, a snare) is heard louder in the reference and can take the
@@ -99,6 +91,14 @@ namespace
         return sum;
     }
 
+    /** No result, and why. */
+    AlignResult refused (NoMatchReason reason) noexcept
+    {
+        AlignResult result;
+        result.reason = reason;
+        return result;
+    }
+
     /** What a peak's grade rests on. */
     struct Evidence
     {
@@ -106,17 +106,23 @@ namespace
         double confidence = 0.0;       ///< peak over the largest side lobe
         double significance = 0.0;     ///< peak over the spread of random phases
         double perfect = 0.0;          ///< the significance a perfect match would reach
-        double errorInPeriods = 0.0;   ///< standard error times the band's top frequency
-        double errorSeconds = 0.0;     ///< standard error
+        double sumLossDb = 0.0;        ///< what the standard error costs the sum of track and reference
         double agreement = 0.0;        ///< the trusted bins' phase agreement at the lag, counted alike
     };
 
-    int grade (const Evidence& e, double largestError = largestErrorSeconds) noexcept
+    /** What a delay known to a standard error of sigma seconds costs, on average, the sum of two
+        signals that share their power at an RMS frequency of f Hz, in dB. */
+    double expectedSumLossDb (double rmsFrequencyHz, double sigmaSeconds) noexcept
+    {
+        return 10.0 / std::log (10.0) * std::pow (pi * rmsFrequencyHz * sigmaSeconds, 2.0);
+    }
+
+    int grade (const Evidence& e) noexcept
     {
         if (e.atEdge)
             return 0;   // the true peak may lie beyond the window
 
-        if (! (e.errorInPeriods <= largestErrorInPeriods && e.errorSeconds <= largestError && e.agreement >= leastAgreement))
+        if (! (e.sumLossDb <= largestSumLossDb && e.agreement >= leastAgreement))
             return 0;
 
         const double reachable = shareOfPerfect * e.perfect;
@@ -125,6 +131,21 @@ namespace
             return 2;
 
         return e.confidence >= 1.8 && e.significance >= std::min (usableSignificance, reachable) ? 1 : 0;
+    }
+
+    /** Why grade() gives a peak no quality (none where it gives one). */
+    NoMatchReason refusal (const Evidence& e) noexcept
+    {
+        if (grade (e) > 0)
+            return NoMatchReason::none;
+
+        if (e.atEdge)
+            return NoMatchReason::atEdge;
+
+        // A peak that would pass but for the bins' disagreement: the phase turns across the band.
+        auto agreeing = e;
+        agreeing.agreement = 1.0;
+        return grade (agreeing) > 0 ? NoMatchReason::phaseTurns : NoMatchReason::noPeak;
     }
 
     // The noise's share of the bins' lag spread is itself estimated, from coherences measured over
@@ -295,29 +316,35 @@ AlignResult AlignmentEstimator::estimate() noexcept
     // many bins it shares; the lows' own peak must then point to the same delay and polarity, or
     // place the search for the track's own sharp peak.
     const auto lows = estimateIn ((int) AnalysisBand::lows);
-    const int lowsPlacingQuality = qualityToPlaceASearch;
+
+    // The lows hold the track's own source, and no bleeding one: where the levels point beside
+    // their strongest peak (an echo or a filter in the reference shifts them), it still places
+    // the search.
+    const auto place = lows.quality > 0 ? lows : strongestResult;
     auto result = estimateIn (band);
 
     if (result.quality > 0 && (! lows.found || pointToTheSameDelay (lows, result)))
         return result;
 
-    const auto confirmed = confirmedThroughALowPass (lows, lowsPlacingQuality);
+    const auto confirmed = confirmedThroughALowPass (place);
 
     if (confirmed.quality > 0)
         return confirmed;
 
-    // The phase stage explains a turned phase, not another source: where the lows' own peak, pinned
-    // well enough to place the search, rules the band's peak out (see confirmedThroughALowPass),
-    // the stage is not asked about it.
-    if (lowsPlacingQuality > 0 && ! pointToTheSameDelay (lows, result) && ! isPlacedByTheLows (lows, result.delaySamples))
+    // The phase stage explains a turned phase, not another source: where the lows' own usable peak
+    // rules the band's peak out (see confirmedThroughALowPass), the stage is not asked about it.
+    if (place.quality > 0 && ! pointToTheSameDelay (place, result) && ! isPlacedByTheLows (place, result.delaySamples))
         qualityIfThePhaseTurns = 0;
+
+    // A usable peak that the lows do not confirm may be another source's.
+    if (result.quality > 0)
+        result.reason = NoMatchReason::sourcesCompete;
 
     result.quality = 0;
     return result;
 }
 
-// The lows' own peak (pinned as loosely as placing a search asks) places a source of the lows to
-// within what a low-pass on the reference (the further, darker microphone: a kick's outside one)
+// The lows' own usable peak places a source of the lows to within what a low-pass on the reference (the further, darker microphone: a kick's outside one)
 // and the echoes after the direct sound delay them by, and the sharp correlation's peak of the
 // same polarity there is offered: graded against the lobes before it there only (beyond, the
 // lows rule the source out; after it lie the echoes that the outside microphone hears up to a few
@@ -326,9 +353,9 @@ AlignResult AlignmentEstimator::estimate() noexcept
 // it is another source's, or an echo's. Also where the track's level contested the strongest peak:
 // what the levels could not tell, the lows do. Where none is offered, what the phase stage may do
 // is still asked of the strongest peak, unless the lows' peak rules it out (see estimate).
-AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept
+AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& lows) noexcept
 {
-    if (lowsPlacingQuality == 0)
+    if (lows.quality == 0)
         return {};
 
     const int first = (int) std::lround (earliestPlacedByTheLows (lows) * interpolation);
@@ -339,8 +366,9 @@ AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& low
         return {};
 
     const int strongestIfThePhaseTurns = qualityIfThePhaseTurns, strongestIfALowPassTurns = qualityIfALowPassTurns;
-    auto result = resultAt (peak, band);
-    result.quality = std::min (qualityIfALowPassTurns, lowsPlacingQuality);
+    auto result = resultAt (peak);
+    result.quality = std::min (qualityIfALowPassTurns, lows.quality);
+    result.reason = result.quality > 0 ? NoMatchReason::none : NoMatchReason::sourcesCompete;
 
     if (result.quality == 0)
     {
@@ -369,26 +397,27 @@ bool AlignmentEstimator::isPlacedByTheLows (const AlignResult& lows, double lag)
 AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
 {
     contestedResult = {};
-    qualityToPlaceASearch = 0;
+    strongestResult = {};
 
     if (acceptedSeconds() < minimumSeconds)
-        return {};
+        return refused (NoMatchReason::tooLittleAudio);
 
     weights = weighCrossSpectrum (spectra, bandEdgesFor (analysisBand, sampleRate), sampleRate, transformSize, weighted);
 
     if (weights.trustedBins == 0)
-        return {};
+        return refused (NoMatchReason::noPeak);
 
     const int halfWidth = searchHalfWidth();
     correlateInto (correlation, *interpolatingTransform, 0.0);
     const auto strongest = findCorrelationPeak (correlation, halfWidth);
 
     if (! std::isfinite (strongest.magnitude) || strongest.magnitude <= 0.0)
-        return {};
+        return refused (NoMatchReason::noPeak);
 
     // Only a usable peak is asked whether it is the track's own source's (and only then is the
     // cost paid: a listen stops at its first usable result).
-    const auto result = resultAt (strongest, analysisBand);
+    const auto result = resultAt (strongest);
+    strongestResult = result;
 
     if (result.quality == 0)
         return result;
@@ -398,10 +427,16 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
     if (peak.magnitude <= 0.0)
         return contested (result);
 
-    return peak.index == strongest.index ? result : resultAt (peak, analysisBand);
+    if (peak.index == strongest.index)
+        return result;
+
+    // The levels point to another peak; one that does not stand out itself is no source of its own
+    // either, and the strongest one stays contested (a filter on one side shifts the levels too).
+    const auto own = resultAt (peak);
+    return own.quality > 0 ? own : contested (result);
 }
 
-AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, int analysisBand) noexcept
+AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak) noexcept
 {
     // The inverse transform scales by 1 / (4N); the continuous correlation does not.
     const double peakValue = peak.magnitude * (double) correlation.size();
@@ -413,7 +448,10 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, int analy
     result.delaySamples = refineLag (weighted.coherence, transformSize, gridLag, transformSize);
     result.inverted = peak.value < 0.0;
     result.confidence = peak.sideLobe > 0.0 ? peak.magnitude / peak.sideLobe : 100.0;
-    const double pinned = standardError (weights.sigmaSamples, gridLag, result.delaySamples);   // what the grade asks of it
+    // The grade asks what noise and the weightings' disagreement leave of the delay the sum needs;
+    // the reported error adds the spread of the bins' own lags, which an echo or a filter gives a
+    // delay that the sum still pins exactly (a strong early reflection: a third of a sample).
+    const double pinned = standardError (weights.sigmaSamples, gridLag, result.delaySamples);
     result.sigmaSamples = reportedError (pinned, result.delaySamples);
 
     Evidence evidence;
@@ -421,18 +459,17 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak, int analy
     evidence.confidence = result.confidence;
     evidence.significance = peakValue / spread;
     evidence.perfect = 2.0 * weights.sum / spread;
-    evidence.errorInPeriods = pinned * bandEdgesFor (analysisBand, sampleRate).high / sampleRate;
-    evidence.errorSeconds = pinned / sampleRate;
+    evidence.sumLossDb = expectedSumLossDb (weights.rmsFrequencyHz, pinned / sampleRate);
     evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
     result.quality = grade (evidence);
-    qualityToPlaceASearch = std::max (result.quality, evidence.confidence >= placingConfidence ? grade (evidence, placingErrorSeconds) : 0);
+    result.reason = refusal (evidence);
 
     // The phase stage can explain bins that disagree on the lag, and the spread of lags between
-    // the weightings that follows from it; nothing else. A low-pass, only so much of that spread.
+    // the weightings that follows from it; nothing else. A low-pass explains the disagreement, not
+    // a delay pinned too loosely for the sum.
     evidence.agreement = 1.0;
-    evidence.errorInPeriods /= lowPassPinningAllowance;
     qualityIfALowPassTurns = grade (evidence);
-    evidence.errorInPeriods = 0.0;
+    evidence.sumLossDb = 0.0;
     qualityIfThePhaseTurns = grade (evidence);
     return result;
 }
@@ -510,13 +547,13 @@ bool AlignmentEstimator::explainsTheContest (const AlignResult& fitted) noexcept
 // The track's level points to a peak of the same polarity beside the strongest, and the levels
 // cannot tell which is the track's own source: no clear match, unless the lows place a source of
 // the lows (see confirmedThroughALowPass) or the phase stage shows the two to be one source whose
-// lows a filter delays (see estimateWithPhase). Nor does it place a search.
+// lows a filter delays (see estimateWithPhase).
 AlignResult AlignmentEstimator::contested (const AlignResult& strongest) noexcept
 {
     contestedResult = strongest;
-    qualityToPlaceASearch = 0;
     auto undecided = strongest;
     undecided.quality = 0;
+    undecided.reason = NoMatchReason::sourcesCompete;
     return undecided;
 }
 
@@ -565,6 +602,7 @@ AlignResult AlignmentEstimator::estimateWithPhase() noexcept
 
     auto candidate = plain;
     candidate.quality = qualityIfThePhaseTurns;
+    candidate.reason = NoMatchReason::none;
     const auto fitted = phaseFit.fit (candidate, wholeFrames, evenFrames, oddFrames, band);
 
     return fitted.phase.on && agreementThrough (fitted) >= leastAgreement ? fitted : plain;

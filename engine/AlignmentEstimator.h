@@ -110,7 +110,7 @@ private:
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
-    AlignResult resultAt (const CorrelationPeak& peak, int analysisBand) noexcept;
+    AlignResult resultAt (const CorrelationPeak& peak) noexcept;
     void correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent,
                         const AllPassSection* turn = nullptr) noexcept;
     double referenceGainDbAt (double lag, bool inverted) const noexcept;
@@ -120,7 +120,7 @@ private:
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
-    AlignResult confirmedThroughALowPass (const AlignResult& lows, int lowsPlacingQuality) noexcept;
+    AlignResult confirmedThroughALowPass (const AlignResult& lows) noexcept;
     double earliestPlacedByTheLows (const AlignResult& lows) const noexcept;
     double latestPlacedByTheLows (const AlignResult& lows) const noexcept;
     bool isPlacedByTheLows (const AlignResult& lows, double lag) const noexcept;
@@ -151,8 +151,8 @@ private:
     PhaseFit phaseFit;
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
     int qualityIfALowPassTurns = 0;   // the same, with the spread of the weightings' lags asked about less
-    int qualityToPlaceASearch = 0;    // the same, for a peak that only places a search (see confirmedThroughALowPass)
     AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it
+    AlignResult strongestResult;      // the last estimate's strongest peak, whichever was offered
     std::vector<Complex> turned;
     WeightedSpectra weighted;
     CoherenceWeights weights;   // of the band weighed last

@@ -25,8 +25,9 @@ namespace
     constexpr double powerFloor = 1e-10;
 
     // Neighbouring frames overlap by half: the product of their Hann windows sums to a sixth of a
-    // window's squares, so their spectra are not quite independent, and the variance of the
-    // accumulated phase is 1 + 2 (1/6)^2 times what as many independent frames would give (Welch).
+    // window's squares, so their spectra are not quite independent, and the variance of what they
+    // accumulate is 1 + 2 (1/6)^2 times what as many independent frames would give (Welch): they
+    // count as that many times fewer independent frames.
     constexpr double overlapVarianceShare = 1.0 + 2.0 / 36.0;
 
     /** The Hann window's side-lobe power d bins away, averaged over a bin: 0.5 / (pi d (d^2 - 1))^2. */
@@ -98,12 +99,12 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
                                      int transformSize, WeightedSpectra& weighted) noexcept
 {
     weighted.clear();
-    const double frames = spectra.effectiveFrames();
+    const double frames = spectra.effectiveFrames() / overlapVarianceShare;   // independent ones
     const double loudest = loudestInBand (spectra, edges, sampleRate, transformSize);
     const double quietest = loudest * powerFloor * powerFloor;
     const auto leakage = hannLeakage();
     CoherenceWeights totals;
-    double spread = 0.0, curvature = 0.0, phaseNoise = 0.0;
+    double spread = 0.0, curvature = 0.0, phaseNoise = 0.0, shared = 0.0, sharedSquaredHz = 0.0;
 
     for (int j = 1; j < transformSize / 2; ++j)
     {
@@ -115,6 +116,10 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
 
         if (band <= 0.0 || ! (powers > quietest) || ! (powers > 1e-60) || ! (magnitude > 1e-30))
             continue;
+
+        const double sharedHere = band * std::sqrt (std::max (0.0, magnitude * magnitude - powers / frames));
+        shared += sharedHere;
+        sharedSquaredHz += sharedHere * hz * hz;
 
         const double coherence = unbiasedCoherence (magnitude * magnitude / powers, frames);
 
@@ -135,11 +140,12 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
         ++totals.trustedBins;
         spread += gentle * gentle * omega * omega / (2.0 * frames * information);
         curvature += gentle * omega * omega;
-        phaseNoise += gentle * overlapVarianceShare / (2.0 * frames * information);   // the phase's variance
+        phaseNoise += gentle / (2.0 * frames * information);   // the phase's variance
     }
 
     totals.sigmaSamples = curvature > 0.0 ? std::sqrt (spread) / curvature : 0.0;
     totals.lagNoiseSamples = curvature > 0.0 ? std::sqrt (phaseNoise / curvature) : 0.0;
+    totals.rmsFrequencyHz = shared > 0.0 ? std::sqrt (sharedSquaredHz / shared) : 0.0;
     return totals;
 }
 

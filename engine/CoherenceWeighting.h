@@ -16,6 +16,7 @@ struct CoherenceWeights
     double sumOfSquares = 0.0;   ///< sum |a_j|^2: the spread of the correlation if the phases were random
     double sigmaSamples = 0.0;   ///< expected standard error of the peak's lag, in samples (0: no trusted bin)
     double lagNoiseSamples = 0.0;   ///< how far noise alone spreads the bins' own lags (see binLagSpread), in samples
+    double rmsFrequencyHz = 0.0;    ///< the band's RMS frequency, each bin counted by what the two signals share there
     int trustedBins = 0;
 };
 
@@ -42,7 +43,10 @@ struct WeightedSpectra
     the phase. The likelihood and flat weights lean the other ways: toward the most coherent bins,
     and toward none; how far apart their lags lie tells how ambiguous the delay is. The standard
     error follows from the coherences for the coherence weights (the Cramer-Rao form); so does the
-    spread of the bins' own lags that their noise alone would cause.
+    spread of the bins' own lags that their noise alone would cause. The RMS frequency counts every
+    bin of the band by the band's weight times the cross spectrum's magnitude with what chance
+    adds to it taken away (for K frames E|G|^2 = |G|^2 + Gtt Grr / K): what the sum of track and
+    reference gains from their match, bin by bin.
 */
 CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
                                      int transformSize, WeightedSpectra& weighted) noexcept;

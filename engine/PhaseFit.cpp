@@ -4,6 +4,7 @@
 #include "BandWeighting.h"
 #include "FrameOverlap.h"
 #include "LagRefinement.h"
+#include "ThirdOctaves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,11 @@ void PhaseFit::prepare (double newSampleRate, int newTransformSize)
     bandWeights.assign (bins, 0.0);
     fullWeights.assign (bins, 0.0);
     fillBandWeights (fullWeights, (int) AnalysisBand::all, sampleRate, transformSize);
+    thirdOfBin.assign (bins, -1);
+    const auto thirds = (size_t) numberThirdOctaves (thirdOfBin, bandEdgesFor ((int) AnalysisBand::all, sampleRate), sampleRate, transformSize);
+    keptAlone.assign (thirds, 0.0);
+    keptStaged.assign (thirds, 0.0);
+    carried.assign (thirds, 0.0);
 }
 
 AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& whole, const AccumulatedSpectra& evenFrames,
@@ -86,6 +92,7 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
         return plain;
 
     fillBandWeights (bandWeights, band, sampleRate, transformSize);
+    numberThirdOctaves (thirdOfBin, bandEdgesFor (band, sampleRate), sampleRate, transformSize);
     even = &evenFrames;
     odd = &oddFrames;
 
@@ -111,6 +118,9 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     const bool atRangeEnd = isAtRangeEnd (chosen.setting) || isAtRangeEnd (halves.even.setting) || isAtRangeEnd (halves.odd.setting);
 
     if (chosen.atEdge || atRangeEnd || energyOf (whole, fullWeights, chosen) < energyOf (whole, fullWeights, plainCandidate))
+        return plain;
+
+    if (deepensAThirdOctave (evenFrames, chosen, plainCandidate) || deepensAThirdOctave (oddFrames, chosen, plainCandidate))
         return plain;
 
     auto result = plain;
@@ -250,6 +260,49 @@ void PhaseFit::weighCross (const AccumulatedSpectra& spectra, const std::vector<
         const auto response = (section.b0 + section.b1 * z1 + section.b2 * z2) / (1.0 + section.a1 * z1 + section.a2 * z2);
         weighted[j] = weights[j] * std::conj (response) * spectra.cross[j];
     }
+}
+
+// What the sum of track and reference keeps in each third octave of the band with a candidate.
+void PhaseFit::keptPerThird (const AccumulatedSpectra& spectra, const Candidate& candidate, std::vector<double>& kept) noexcept
+{
+    weighCross (spectra, bandWeights, candidate.setting);
+    std::fill (kept.begin(), kept.end(), 0.0);
+    const auto turn = std::polar (1.0, 2.0 * pi * candidate.lag / transformSize);
+    const double overlap = hannOverlap (candidate.lag, transformSize).value;
+    Complex rotation = turn;
+
+    for (size_t j = 1; j < weighted.size(); ++j, rotation *= turn)
+        if (thirdOfBin[j] >= 0)
+            kept[(size_t) thirdOfBin[j]] += bandWeights[j] * (spectra.trackPower[j] + spectra.referencePower[j])
+                                          + 2.0 * candidate.sign * (weighted[j] * rotation).real() / overlap;
+}
+
+bool PhaseFit::deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone) noexcept
+{
+    // A third octave carries the sum by what the two signals share there (what a perfect match
+    // gains), not by noise or a source heard by one microphone only.
+    std::fill (carried.begin(), carried.end(), 0.0);
+    double total = 0.0;
+    const double frames = std::max (spectra.effectiveFrames(), 1.0);
+
+    for (size_t j = 1; j < bandWeights.size(); ++j)
+    {
+        const double chance = spectra.trackPower[j] * spectra.referencePower[j] / frames;
+        const double shared = bandWeights[j] * std::sqrt (std::max (0.0, std::norm (spectra.cross[j]) - chance));
+        total += shared;
+
+        if (thirdOfBin[j] >= 0)
+            carried[(size_t) thirdOfBin[j]] += shared;
+    }
+
+    keptPerThird (spectra, alone, keptAlone);
+    keptPerThird (spectra, staged, keptStaged);
+
+    for (size_t g = 0; g < keptAlone.size(); ++g)
+        if (carried[g] >= carryingShare * total && decibels (keptAlone[g] / keptStaged[g]) > largestDeeperDipDb)
+            return true;
+
+    return false;
 }
 
 double PhaseFit::crossAt (double lag) const noexcept

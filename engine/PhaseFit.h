@@ -26,7 +26,11 @@ namespace zela
     - its frequency must not sit at the end of its range (20 or 2000 Hz), where the best stage may
       lie outside what it can offer, neither in the whole capture's fit nor in either half's;
     - over the whole band (30 Hz up), the sum must keep at least as much as with ALIGN's delay and
-      polarity alone.
+      polarity alone;
+    - on either half of the capture, no third octave of the band that carries the sum (2 % or more
+      of what the two signals share in the band, chance taken away) may keep 1 dB less than with
+      ALIGN's delay and polarity alone: a stage that wins the band's total but digs a notch is
+      heard as the notch.
     Otherwise the result is ALIGN's own, with the stage off.
 
     Everything is allocated in prepare(); fit() takes a few tens of milliseconds.
@@ -43,6 +47,10 @@ public:
 
     /** Gain a fitted stage must show on the half it was not fitted on, in dB. */
     static constexpr double leastGainDb = 0.15;
+
+    /** The most a stage may deepen a third octave that carries the sum, in dB, and what carrying is. */
+    static constexpr double largestDeeperDipDb = 1.0;
+    static constexpr double carryingShare = 0.02;
 
 private:
     using Complex = std::complex<double>;
@@ -70,6 +78,8 @@ private:
     HalfFits searchHalves (int order) noexcept;
     double heldOutGainDb (const HalfFits& fitted, const HalfFits& baseline) noexcept;
     void weighCross (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const PhaseSetting& setting) noexcept;
+    void keptPerThird (const AccumulatedSpectra& spectra, const Candidate& candidate, std::vector<double>& kept) noexcept;
+    bool deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone) noexcept;
     double crossAt (double lag) const noexcept;
     int coarseLag() noexcept;
 
@@ -78,6 +88,8 @@ private:
     int searchHalfWidth = 480;
     std::unique_ptr<RadixTwoFft> transform;
     std::vector<double> bandWeights, fullWeights;
+    std::vector<int> thirdOfBin;   // third octaves of the band around 1 kHz x 2^(i/3), those of fewer than 4 bins merged upward
+    std::vector<double> keptAlone, keptStaged, carried;
     std::vector<Complex> weighted, correlation;
     const AccumulatedSpectra* even = nullptr;
     const AccumulatedSpectra* odd = nullptr;

@@ -161,6 +161,13 @@ TEST_P (NoClearMatch, GivesNoUsableResult)
 
     const auto result = analyseAt (48000.0, track, reference);
     EXPECT_EQ (result.quality, 0);
+
+    // Why: nothing to analyse, or nothing in common within the window.
+    const auto why = [] (Negative n)
+    {
+        return n == Negative::unrelated || n == Negative::beyondTenMs ? zela::NoMatchReason::noPeak : zela::NoMatchReason::tooLittleAudio;
+    };
+    EXPECT_EQ (result.reason, why (GetParam())) << zela::getReasonName (result.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, NoClearMatch,
@@ -192,10 +199,12 @@ TEST (AlignmentEstimator, APeakAtTheWindowEdgeIsFoundButNotTrusted)
     EXPECT_TRUE (edge.found);
     EXPECT_NEAR (edge.delaySamples, -479.5, 0.1);
     EXPECT_EQ (edge.quality, 0);
+    EXPECT_EQ (edge.reason, zela::NoMatchReason::atEdge);
 
     const auto inside = analyseAt (48000.0, track, bandNoise (spec, 478.5));
     EXPECT_NEAR (inside.delaySamples, 478.5, 0.05);
     EXPECT_EQ (inside.quality, 2);
+    EXPECT_EQ (inside.reason, zela::NoMatchReason::none);
 }
 
 TEST (AlignmentEstimator, OnlyFramesWithBothSignalsLoudCount)

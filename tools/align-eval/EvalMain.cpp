@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace
@@ -29,7 +31,10 @@ namespace
         double seconds = 15.0;
         bool verbose = false;
         bool phase = false;
-        bool echoedBleed = false;
+        bool echoedBleed = true;
+        int shard = 0, shards = 1;
+        std::string saveTo;
+        std::vector<std::string> merge;
         int firstCategory = 0, lastCategory = (int) Category::unrelated;
     };
 
@@ -47,7 +52,19 @@ namespace
             else if (std::strcmp (argv[i], "--seconds") == 0)    options.seconds = std::atof (value());
             else if (std::strcmp (argv[i], "--verbose") == 0)    options.verbose = true;
             else if (std::strcmp (argv[i], "--phase") == 0)      options.phase = true;
-            else if (std::strcmp (argv[i], "--echoed-bleed") == 0) options.echoedBleed = true;
+            else if (std::strcmp (argv[i], "--clean-bleed") == 0) options.echoedBleed = false;
+            else if (std::strcmp (argv[i], "--save") == 0)     options.saveTo = value();
+            else if (std::strcmp (argv[i], "--merge") == 0)
+            {
+                while (i + 1 < argc && argv[i + 1][0] != '-')
+                    options.merge.push_back (argv[++i]);
+            }
+            else if (std::strcmp (argv[i], "--shard") == 0)
+            {
+                const auto shard = juce::String (value());
+                options.shard = shard.upToFirstOccurrenceOf ("/", false, false).getIntValue();
+                options.shards = std::max (1, shard.fromFirstOccurrenceOf ("/", false, false).getIntValue());
+            }
             else if (std::strcmp (argv[i], "--categories") == 0)
             {
                 const auto range = juce::String (value());
@@ -56,7 +73,7 @@ namespace
             }
             else
             {
-                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--phase] [--echoed-bleed] [--verbose]\n");
+                std::fprintf (stderr, "usage: zela-align-eval [--seed N] [--pairs N] [--unrelated N] [--seconds S] [--categories FIRST-LAST] [--phase] [--clean-bleed] [--shard I/N] [--save FILE] [--merge FILE...] [--verbose]\n");
                 std::exit (2);
             }
         }
@@ -64,13 +81,29 @@ namespace
         return options;
     }
 
-    void printPair (const EvaluationPair& pair, const char* who, const zela::AlignResult& r, const Judgement& j)
+    void printPair (const EvaluationPair& pair, const char* who, const zela::AlignResult& r, const Judgement& j, const SumMeasure* sum)
     {
         const auto& s = pair.spec;
-        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f sigma %.3f err %.4f ms\n",
-                     categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb,
+
+        if (sum != nullptr)
+        {
+            const auto loss = sum->lossOf (r);
+            std::printf ("%-16s #%-3d best for the sum %9.3f %s, lost %.2f dB (worst third %.2f); %s lost %.2f dB (worst third %.2f)\n",
+                         categoryName (s.category), s.index, sum->best().delaySamples, sum->best().inverted ? "inv" : "   ",
+                         sum->bestLoss().lostDb, sum->bestLoss().worstDipDb, who, loss.lostDb, loss.worstDipDb);
+        }
+
+        std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f%s | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f sigma %.3f"
+                     " err %.4f ms (flat %.4f)%s%s reason %s\n",
+                     categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb, pair.ambiguous ? " ambiguous" : "",
                      pair.truth.delaySamples, pair.truth.inverted ? "inv" : "   ", pair.truth.confidence,
-                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, j.errorMs);
+                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, j.errorMs, j.flatErrorMs,
+                     j.keepsTheSum ? " keeps" : "", j.confidentlyWrong ? " WRONG" : "", zela::getReasonName (r.reason));
+    }
+
+    std::string readWhole (const std::string& path)
+    {
+        return juce::File (juce::File::getCurrentWorkingDirectory().getChildFile (path)).loadFileAsString().toStdString();
     }
 
     void printSums (const EvaluationPair& pair, const zela::AlignResult& r, const SumLoss& plain, const SumLoss& withPhase)
@@ -94,7 +127,8 @@ namespace
             return;
         }
 
-        const auto before = sumLoss (pair, plain), after = sumLoss (pair, withPhase);
+        const SumMeasure sum (pair);
+        const auto before = sum.lossOf (plain), after = sum.lossOf (withPhase);
         sums.add (pair.spec.category, before, after, withPhase.phase.on);
 
         if (verbose)
@@ -105,6 +139,18 @@ namespace
 int main (int argc, char** argv)
 {
     const auto options = parse (argc, argv);
+
+    if (! options.merge.empty())
+    {
+        Scoreboard merged;
+
+        for (const auto& file : options.merge)
+            merged.load (readWhole (file));
+
+        std::printf ("Merged %zu runs. Figures: first / robust.\n\n%s", options.merge.size(), merged.table ({ "first", "robust" }).c_str());
+        return 0;
+    }
+
     const SourceLibrary library;
 
     if (const auto missing = library.missingRoles(); ! missing.empty())
@@ -123,7 +169,7 @@ int main (int argc, char** argv)
         const auto category = (Category) c;
         const int count = category == Category::unrelated ? options.unrelated : options.pairs;
 
-        for (int i = 0; i < count; ++i)
+        for (int i = options.shard; i < count; i += options.shards)
         {
             const auto pair = set.make (category, i);
             auto& estimator = estimators[pair.spec.sampleRate];
@@ -145,15 +191,16 @@ int main (int argc, char** argv)
             }
 
             const auto first = FirstEstimator (pair.spec.sampleRate).listen (pair.track, pair.reference, pair.spec.band);
-            const auto oldJudgement = judge (pair, first, 2.0);
-            const auto newJudgement = judge (pair, plain, robust.acceptedSeconds);
+            const auto sum = pair.related ? std::make_unique<SumMeasure> (pair) : nullptr;
+            const auto oldJudgement = judge (pair, sum.get(), first, first, 2.0);
+            const auto newJudgement = judge (pair, sum.get(), plain, robust.result, robust.acceptedSeconds);
             board.add (category, "first", oldJudgement);
             board.add (category, "robust", newJudgement);
 
             if (options.verbose)
             {
-                printPair (pair, "first", first, oldJudgement);
-                printPair (pair, "robust", plain, newJudgement);
+                printPair (pair, "first", first, oldJudgement, sum.get());
+                printPair (pair, "robust", robust.result, newJudgement, sum.get());
             }
         }
 
@@ -161,6 +208,9 @@ int main (int argc, char** argv)
     }
 
     const char* bleedName = options.echoedBleed ? "bleed echoed" : "bleed on a clean delay";
+
+    if (! options.saveTo.empty())
+        juce::File::getCurrentWorkingDirectory().getChildFile (options.saveTo).replaceWithText (board.save());
 
     if (options.phase)
         std::printf ("Seed %u, %d pairs per category, %d unrelated, %.0f s each, %s.\n\n%s",

@@ -1,7 +1,11 @@
 #include "EvaluationSet.h"
 
+#include "BandWeighting.h"
+#include "RadixTwoFft.h"
+
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <map>
 #include <random>
 
@@ -259,6 +263,54 @@ namespace
         return path;
     }
 
+    /** More of what real microphones add: echoes, and a further filter where the path has none. */
+    void widen (TransferPath& path, Random& random, double rate)
+    {
+        if (uniform (random, 0.0, 1.0) < 0.5)
+            addReflections (path, random, 1 + pick (random, 4), 1.0, 8.0, std::pow (10.0, -15.0 / 20.0), std::pow (10.0, -4.0 / 20.0), rate);
+
+        const double filter = uniform (random, 0.0, 1.0);
+
+        if (filter < 1.0 / 6.0 && path.lowPassHz == 0.0)
+            path.lowPassHz = uniform (random, 2000.0, 12000.0);
+        else if (filter >= 1.0 / 6.0 && filter < 1.0 / 3.0 && path.highPassHz == 0.0)
+            path.highPassHz = uniform (random, 40.0, 200.0);
+    }
+
+    /** The coherent cross-power a source shares between the two microphones in a band (Hann frames). */
+    double coherentPower (const std::vector<float>& inTrack, const std::vector<float>& inReference, int band, double rate)
+    {
+        const int order = 13;
+        const RadixTwoFft transform (order);
+        const int n = transform.getSize();
+        std::vector<std::complex<double>> cross ((size_t) n / 2), t ((size_t) n), r ((size_t) n);
+        const auto edges = bandEdgesFor (band, rate);
+        constexpr double pi = 3.14159265358979323846;
+
+        for (size_t start = 0; start + (size_t) n <= inTrack.size(); start += (size_t) n / 2)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const double w = 0.5 - 0.5 * std::cos (2.0 * pi * i / n);
+                t[(size_t) i] = inTrack[start + (size_t) i] * w;
+                r[(size_t) i] = inReference[start + (size_t) i] * w;
+            }
+
+            transform.forward (t.data());
+            transform.forward (r.data());
+
+            for (size_t k = 1; k < cross.size(); ++k)
+                cross[k] += std::conj (t[k]) * r[k];
+        }
+
+        double sum = 0.0;
+
+        for (size_t k = 1; k < cross.size(); ++k)
+            sum += bandWeight ((double) k * rate / n, edges, rate) * std::abs (cross[k]);
+
+        return sum;
+    }
+
     int bandFor (Category category, int choice)
     {
         switch (category)
@@ -315,7 +367,6 @@ EvaluationPair EvaluationSet::make (Category category, int index) const
     spec.index = index;
     spec.sampleRate = (const double[]) { 44100.0, 48000.0, 96000.0 }[index % 3];
     spec.snrDb = (const double[]) { 30.0, 20.0, 10.0 }[(index / 3) % 3];
-    spec.bleedDb = (index / 9) % 2 == 0 ? -20.0 : -10.0;
     spec.band = bandFor (category, (index / 18) % 2);
 
     const double rate = spec.sampleRate;
@@ -379,6 +430,17 @@ EvaluationPair EvaluationSet::make (Category category, int index) const
         else
         {
             own = perform (library, sources.own.front(), random, tempo, rate, length);
+            spec.bleedDb = uniform (random, -30.0, -10.0);
+
+            if (index % 4 == 3)   // a source that stops well below the band's top
+            {
+                spec.sourceLowPassHz = uniform (random, 2000.0, 6000.0);
+                TransferPath lowPass;
+                lowPass.lowPassHz = spec.sourceLowPassHz;
+                lowPass.lowPassOrder = 2;
+                own = applyPath (own, lowPass, rate);
+            }
+
             normalisePeak (own, 0.5);
             bleed.assign (length, 0.0f);
 
@@ -387,9 +449,10 @@ EvaluationPair EvaluationSet::make (Category category, int index) const
 
             scaleTo (bleed, rms (own) * std::pow (10.0, spec.bleedDb / 20.0));
             spec.path = ownPath (category, random, rate);
+            widen (spec.path, random, rate);
         }
 
-        TransferPath bleedPath;
+        auto& bleedPath = spec.bleedPath;
         bleedPath.delaySamples = std::clamp (spec.path.delaySamples + (uniform (random, 0.0, 1.0) < 0.5 ? -1.0 : 1.0)
                                                  * uniform (random, 0.5, 4.0) * rate / 1000.0, -9.5 * rate / 1000.0, 9.5 * rate / 1000.0);
         bleedPath.inverted = spec.path.inverted;
@@ -400,11 +463,14 @@ EvaluationPair EvaluationSet::make (Category category, int index) const
             addReflectionsOf (category, bleedPath, random, rate);
 
         referenceOwn = applyPath (own, spec.path, rate);
+        pair.ownSource = own;
 
         if (category != Category::noise)
         {
+            const auto bleedInReference = applyPath (bleed, bleedPath, rate);
+            pair.ambiguous = coherentPower (bleed, bleedInReference, spec.band, rate) > coherentPower (own, referenceOwn, spec.band, rate);
             addInto (own, bleed);
-            addInto (referenceOwn, applyPath (bleed, bleedPath, rate));
+            addInto (referenceOwn, bleedInReference);
         }
 
         pair.truth = trueAlignment (spec.path, spec.band, rate, transformSizeFor (rate));

@@ -1,36 +1,16 @@
 #include "Scoreboard.h"
 
-#include "SumLoss.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace zela::eval
 {
 namespace
 {
     constexpr double pi = 3.14159265358979323846;
-    constexpr double withinMs = 0.05, wrongMs = 0.25;
-
-    // The right answer counts every bin of the band alike, also those the source hardly fills; a
-    // result off it may still keep the sum of track and reference as well as it does, to within
-    // this much.
-    constexpr double sumKeptDb = 0.1;
-
-    bool isWithin (const Judgement& j)
-    {
-        return j.errorMs <= withinMs && j.polarityRight;
-    }
-
-    bool keepsTheSumAsTheRightAnswerDoes (const EvaluationPair& pair, const AlignResult& result)
-    {
-        AlignResult rightAnswer;
-        rightAnswer.found = true;
-        rightAnswer.delaySamples = pair.truth.delaySamples;
-        rightAnswer.inverted = pair.truth.inverted;
-        return sumLoss (pair, result).lostDb <= sumLoss (pair, rightAnswer).lostDb + sumKeptDb;
-    }
+    constexpr double withinMs = 0.05;
 
     double percentile (std::vector<double> values, double p)
     {
@@ -57,20 +37,51 @@ namespace
         std::snprintf (text, sizeof text, format, a, b);
         return text;
     }
+
+    double share (int part, int whole)
+    {
+        return whole > 0 ? 100.0 * part / whole : 0.0;
+    }
 }
 
-Judgement judge (const EvaluationPair& pair, const AlignResult& result, double acceptedSeconds)
+std::string Judgement::toLine() const
+{
+    char text[320];
+    std::snprintf (text, sizeof text, "%d %d %d %d %d %d %.9g %.9g %d %.9g %d %.9g %.9g %.9g", related, clear, ambiguous, found,
+                   keepsTheSum, confidentlyWrong, errorMs, errorSamples, polarityRight, flatErrorMs, flatPolarityRight,
+                   sigmaSamples, sigmaUs, boundSamples);
+    return text;
+}
+
+bool Judgement::parse (const std::string& line, Judgement& j)
+{
+    std::istringstream in (line);
+    return (bool) (in >> j.related >> j.clear >> j.ambiguous >> j.found >> j.keepsTheSum >> j.confidentlyWrong >> j.errorMs
+                      >> j.errorSamples >> j.polarityRight >> j.flatErrorMs >> j.flatPolarityRight >> j.sigmaSamples >> j.sigmaUs
+                      >> j.boundSamples);
+}
+
+Judgement judge (const EvaluationPair& pair, const SumMeasure* sum, const AlignResult& result, const AlignResult& answer,
+                 double acceptedSeconds)
 {
     Judgement j;
-    j.clear = pair.related && pair.truth.clear;
-    j.found = result.found && result.quality > 0;
-    j.errorSamples = result.delaySamples - pair.truth.delaySamples;
-    j.errorMs = std::abs (j.errorSamples) * 1000.0 / pair.spec.sampleRate;
-    j.polarityRight = result.inverted == pair.truth.inverted;
+    j.related = pair.related;
+    j.ambiguous = pair.related && pair.ambiguous;
+    j.clear = pair.related && pair.truth.clear && ! pair.ambiguous;
+    j.found = answer.found && answer.quality > 0;
+    j.flatErrorMs = std::abs (result.delaySamples - pair.truth.delaySamples) * 1000.0 / pair.spec.sampleRate;
+    j.flatPolarityRight = result.inverted == pair.truth.inverted;
     j.sigmaSamples = result.sigmaSamples;
     j.sigmaUs = result.sigmaSamples * 1e6 / pair.spec.sampleRate;
 
-    j.keepsTheSum = j.found && pair.related && ! isWithin (j) && keepsTheSumAsTheRightAnswerDoes (pair, result);
+    if (sum != nullptr)
+    {
+        j.errorSamples = result.delaySamples - sum->best().delaySamples;
+        j.errorMs = std::abs (j.errorSamples) * 1000.0 / pair.spec.sampleRate;
+        j.polarityRight = result.inverted == sum->best().inverted;
+        j.keepsTheSum = j.found && sum->keepsTheSum (answer);
+        j.confidentlyWrong = j.found && sum->isConfidentlyWrong (answer);
+    }
 
     if (pair.spec.category == Category::noise && acceptedSeconds > 0.0)
         j.boundSamples = noiseBoundSamples (pair.spec, acceptedSeconds);
@@ -99,20 +110,23 @@ CategoryFigures Scoreboard::figures (Category category, const std::string& estim
         ++f.pairs;
         f.clear += j.clear ? 1 : 0;
         f.clearFound += j.clear && j.found ? 1 : 0;
+        f.ambiguous += j.ambiguous ? 1 : 0;
+        f.ambiguousFound += j.ambiguous && j.found ? 1 : 0;
 
         if (! j.found)
             continue;
 
         ++f.found;
 
-        if (category == Category::unrelated)
+        if (! j.related)
             continue;
 
         errors.push_back (j.errorMs);
         sigmas.push_back (j.sigmaUs);
-        f.within += isWithin (j) ? 1 : 0;
-        f.outsideKeepingTheSum += j.keepsTheSum ? 1 : 0;
-        f.confidentlyWrong += j.errorMs > wrongMs || ! j.polarityRight ? 1 : 0;
+        f.keepingTheSum += j.keepsTheSum ? 1 : 0;
+        f.confidentlyWrong += j.confidentlyWrong ? 1 : 0;
+        f.within += j.errorMs <= withinMs && j.polarityRight ? 1 : 0;
+        f.flatWithin += j.flatErrorMs <= withinMs && j.flatPolarityRight ? 1 : 0;
         f.beyondThreeSigma += std::abs (j.errorSamples) > 3.0 * j.sigmaSamples ? 1 : 0;
         squaredError += j.errorSamples * j.errorSamples;
         squaredBound += j.boundSamples * j.boundSamples;
@@ -129,10 +143,10 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
 {
     const auto& a = estimators.front();
     const auto& b = estimators.back();
-    std::string out = "| category | pairs (clear) | clear found % | median error ms | 90th pct error ms | found within 0.05 ms % "
-                      "| confidently wrong | false positives | beyond 3 sigma % (new) | median sigma us (new) | RMS error / CRB sd (new) "
-                      "| outside 0.05 ms, keeping the sum |\n"
-                      "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    std::string out = "| category | pairs (clear, ambiguous) | clear found % | ambiguous found | found | usable keeping the sum % "
+                      "| confidently wrong | false positives | within 0.05 ms of the best % | within 0.05 ms, flat-weighted % "
+                      "| beyond 3 sigma % | median sigma us | RMS error / CRB sd |\n"
+                      "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
 
     for (int c = 0; c <= (int) Category::unrelated; ++c)
     {
@@ -142,24 +156,54 @@ std::string Scoreboard::table (const std::vector<std::string>& estimators) const
         if (fa.pairs == 0)
             continue;
 
-        const auto share = [] (int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; };
         const bool negatives = category == Category::unrelated;
+        const auto pair = [&] (int x, int y, const char* format) { return negatives ? std::string() : cell (x, y, format); };
+        const auto shares = [&] (int x, int xs, int y, int ys) { return negatives ? std::string() : cell (share (x, xs), share (y, ys), "%.0f / %.0f"); };
 
-        out += std::string ("| ") + categoryName (category) + " | " + std::to_string (fa.pairs) + " (" + std::to_string (fa.clear) + ") | "
-             + (negatives ? "" : cell (share (fa.clearFound, fa.clear), share (fb.clearFound, fb.clear), "%.0f / %.0f")) + " | "
-             + (negatives ? "" : cell (fa.medianMs, fb.medianMs, "%.4f / %.4f")) + " | "
-             + (negatives ? "" : cell (fa.p90Ms, fb.p90Ms, "%.3f / %.3f")) + " | "
-             + (negatives ? "" : cell (share (fa.within, fa.found), share (fb.within, fb.found), "%.0f / %.0f")) + " | "
-             + (negatives ? "" : cell (fa.confidentlyWrong, fb.confidentlyWrong, "%.0f / %.0f")) + " | "
+        out += std::string ("| ") + categoryName (category) + " | " + std::to_string (fa.pairs) + " (" + std::to_string (fa.clear) + ", "
+             + std::to_string (fa.ambiguous) + ") | "
+             + shares (fa.clearFound, fa.clear, fb.clearFound, fb.clear) + " | "
+             + pair (fa.ambiguousFound, fb.ambiguousFound, "%.0f / %.0f") + " | "
+             + cell (fa.found, fb.found, "%.0f / %.0f") + " | "
+             + shares (fa.keepingTheSum, fa.found, fb.keepingTheSum, fb.found) + " | "
+             + pair (fa.confidentlyWrong, fb.confidentlyWrong, "%.0f / %.0f") + " | "
              + (negatives ? cell (fa.found, fb.found, "%.0f / %.0f") : "") + " | "
-             + (negatives ? "" : cell (share (fb.beyondThreeSigma, fb.found), 0.0, "%.1f")) + " | "
-             + (negatives ? "" : cell (fb.medianSigmaUs, 0.0, "%.2f")) + " | "
-             + (fb.rmsOverBound > 0.0 ? cell (fb.rmsOverBound, 0.0, "%.2f") : "") + " | "
-             + (negatives ? "" : cell (fa.outsideKeepingTheSum, fa.found - fa.within, "%.0f of %.0f") + " / "
-                                 + cell (fb.outsideKeepingTheSum, fb.found - fb.within, "%.0f of %.0f")) + " |\n";
+             + shares (fa.within, fa.found, fb.within, fb.found) + " | "
+             + shares (fa.flatWithin, fa.found, fb.flatWithin, fb.found) + " | "
+             + (negatives ? "" : cell (share (fa.beyondThreeSigma, fa.found), share (fb.beyondThreeSigma, fb.found), "%.1f / %.1f")) + " | "
+             + (negatives ? "" : cell (fa.medianSigmaUs, fb.medianSigmaUs, "%.2f / %.2f")) + " | "
+             + (fb.rmsOverBound > 0.0 ? cell (fa.rmsOverBound, fb.rmsOverBound, "%.2f / %.2f") : "") + " |\n";
     }
 
     return out;
+}
+
+std::string Scoreboard::save() const
+{
+    std::string out;
+
+    for (const auto& [key, list] : judgements)
+        for (const auto& j : list)
+            out += std::to_string ((int) key.first) + " " + key.second + " " + j.toLine() + "\n";
+
+    return out;
+}
+
+void Scoreboard::load (const std::string& text)
+{
+    std::istringstream in (text);
+    std::string line;
+
+    while (std::getline (in, line))
+    {
+        std::istringstream fields (line);
+        int category = 0;
+        std::string estimator, rest;
+        Judgement j;
+
+        if (fields >> category >> estimator && std::getline (fields, rest) && Judgement::parse (rest, j))
+            add ((Category) category, estimator, j);
+    }
 }
 
 } // namespace zela::eval

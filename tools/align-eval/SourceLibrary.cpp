@@ -2,6 +2,8 @@
 
 #include "AudioFiles.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,9 +27,42 @@ namespace
     }
 
     const char* const roleNames[] = { "kick", "snare", "hat", "bass", "music", "speech" };
+
+    /** An Ogg Vorbis file mixed to mono (JUCE's reader here is built without Vorbis); empty on failure. */
+    Recording readOgg (const juce::File& file)
+    {
+        OggVorbis_File ogg;
+        Recording recording { file.getFileNameWithoutExtension().toStdString(), 0.0, {} };
+
+        if (ov_fopen (file.getFullPathName().toRawUTF8(), &ogg) != 0)
+            return recording;
+
+        const auto* info = ov_info (&ogg, -1);
+        recording.sampleRate = info != nullptr ? (double) info->rate : 0.0;
+        const int channels = info != nullptr ? info->channels : 0;
+        float** pcm = nullptr;
+        int section = 0;
+
+        for (long frames; channels > 0 && (frames = ov_read_float (&ogg, &pcm, 4096, &section)) > 0;)
+        {
+            for (long i = 0; i < frames; ++i)
+            {
+                float sum = 0.0f;
+
+                for (int c = 0; c < channels; ++c)
+                    sum += pcm[c][i];
+
+                recording.samples.push_back (sum / (float) channels);
+            }
+        }
+
+        ov_clear (&ogg);
+        return recording;
+    }
 }
 
-SourceLibrary::SourceLibrary (const std::string& drumkits, const std::string& instruments, const std::string& speech)
+SourceLibrary::SourceLibrary (const std::string& drumkits, const std::string& instruments, const std::string& speech,
+                              const std::string& dialogue)
 {
     for (const char* kit : acousticKits)
     {
@@ -55,6 +90,20 @@ SourceLibrary::SourceLibrary (const std::string& drumkits, const std::string& in
     for (const auto& file : sortedFiles (juce::File (speech), "*.wav"))
         if (! file.getFileName().containsIgnoreCase ("noise"))
             load (Role::speech, file.getFullPathName().toStdString());
+
+    // Voiced dialogue by several speakers, with its pauses: every fourth English line.
+    auto lines = juce::File (dialogue).findChildFiles (juce::File::findFiles, true, "*.ogg");
+    std::sort (lines.begin(), lines.end(), [] (const juce::File& a, const juce::File& b) { return a.getFullPathName() < b.getFullPathName(); });
+    int taken = 0;
+
+    for (const auto& file : lines)
+    {
+        if (file.getParentDirectory().getFileName() != "en" || taken++ % 4 != 0)
+            continue;
+
+        if (auto recording = readOgg (file); recording.sampleRate > 0.0 && ! recording.samples.empty())
+            recordings[Role::speech].push_back (std::move (recording));
+    }
 }
 
 void SourceLibrary::load (Role role, const std::string& path)

@@ -20,16 +20,18 @@ struct Recording
 
 /**
     The real recordings the evaluation set is built from, as Debian packages install them:
-    drum kits (hydrogen-drumkits), instrument samples and loops (sonic-pi-samples) and spoken
-    words (alsa-utils). Missing files are skipped; a role without any recording is an error.
+    drum kits (hydrogen-drumkits), instrument samples and loops (sonic-pi-samples), spoken
+    words (alsa-utils) and voiced dialogue (fillets-ng-data). Missing files are skipped; a role
+    without any recording is an error.
 */
 class SourceLibrary
 {
 public:
-    /** Loads every recording it knows below the three package folders. */
+    /** Loads every recording it knows below the four package folders. */
     explicit SourceLibrary (const std::string& drumkits = "/usr/share/hydrogen/data/drumkits",
                             const std::string& instruments = "/usr/share/sonic-pi/samples",
-                            const std::string& speech = "/usr/share/sounds/alsa");
+                            const std::string& speech = "/usr/share/sounds/alsa",
+                            const std::string& dialogue = "/usr/share/games/fillets-ng/sound");
 
     /** The recordings of a role, in a fixed order. */
     const std::vector<Recording>& of (Role role) const;

@@ -3,6 +3,7 @@
 #include "AllPassSection.h"
 #include "BandWeighting.h"
 #include "RadixTwoFft.h"
+#include "ThirdOctaves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,11 @@ namespace
 {
     constexpr double pi = 3.14159265358979323846;
     constexpr int transformOrder = 13;
-    constexpr double quietestThirdOctave = 1e-2;   // of the loudest: bands 20 dB below it are not judged
+    constexpr double searchSeconds = 0.01;
+    constexpr double gridSteps = 16.0;            // per sample
+    constexpr double carryingShare = 0.02;        // of the best sum's energy in the band
+    constexpr double keptDb = 0.2, keptThirdDb = 1.0;     // keeps the sum
+    constexpr double wrongDb = 0.5, wrongThirdDb = 3.0;   // confidently wrong
 
     /** The long-term power spectrum of a signal, bins 0 .. N/2 (Hann frames, half overlapping). */
     std::vector<double> powerSpectrum (const std::vector<float>& signal)
@@ -42,79 +47,154 @@ namespace
     double decibels (double ratio) { return 10.0 * std::log10 (ratio); }
 }
 
-SumLoss sumLoss (const EvaluationPair& pair, const AlignResult& result)
+SumMeasure::SumMeasure (const EvaluationPair& pair)
+    : rate (pair.spec.sampleRate)
 {
-    const double rate = pair.spec.sampleRate;
-    const auto power = powerSpectrum (pair.track);
-    const auto n = (double) ((power.size() - 1) * 2);
+    const auto power = powerSpectrum (pair.ownSource.empty() ? pair.track : pair.ownSource);
+    transformSize = (int) ((power.size() - 1) * 2);
     const auto edges = bandEdgesFor (pair.spec.band, rate);
-    const auto stage = AllPassSection::design (result.phase, rate);
-    const double sign = result.inverted ? -1.0 : 1.0;
-
-    // Per bin: what a perfect match keeps and what the correction keeps, weighted.
-    std::vector<double> perfect (power.size(), 0.0), kept (power.size(), 0.0);
+    weight.assign (power.size(), 0.0);
+    path.assign (power.size(), {});
+    thirdOf.assign (power.size(), -1);
+    const int thirds = numberThirdOctaves (thirdOf, edges, rate, transformSize);
 
     for (size_t k = 1; k < power.size(); ++k)
     {
-        const double f = (double) k * rate / n;
-        const double weight = bandWeight (f, edges, rate) * power[k];
-
-        if (weight <= 0.0)
-            continue;
-
-        const auto path = pair.spec.path.response (f, rate) / pair.spec.path.gain;
-        const auto corrected = sign * stage.response (f, rate) * std::polar (1.0, -2.0 * pi * f * result.delaySamples / rate);
-        perfect[k] = weight * std::pow (1.0 + std::abs (path), 2.0);
-        kept[k] = weight * std::norm (corrected + path);
+        const double f = (double) k * rate / transformSize;
+        weight[k] = bandWeight (f, edges, rate) * power[k];
+        path[k] = pair.spec.path.response (f, rate) / pair.spec.path.gain;
     }
 
-    const auto lossOver = [&] (double low, double high, double& perfectSum)
+    // The best delay and polarity: the strongest cross term on a 1/16-sample grid, then refined.
+    const double reach = searchSeconds * rate;
+    double bestLag = 0.0, strongest = -1.0;
+
+    for (double lag = -reach; lag <= reach; lag += 1.0 / gridSteps)
     {
-        double keptSum = 0.0;
-        perfectSum = 0.0;
-
-        for (size_t k = 1; k < power.size(); ++k)
+        if (const double c = std::abs (crossAt (lag)); c > strongest)
         {
-            const double f = (double) k * rate / n;
-
-            if (f >= low && f < high)
-            {
-                perfectSum += perfect[k];
-                keptSum += kept[k];
-            }
+            strongest = c;
+            bestLag = lag;
         }
+    }
 
-        return keptSum > 0.0 ? decibels (perfectSum / keptSum) : 0.0;
-    };
+    const double golden = 0.5 * (std::sqrt (5.0) - 1.0);
+    double low = bestLag - 1.0 / gridSteps, high = bestLag + 1.0 / gridSteps;
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const double a = high - golden * (high - low), b = low + golden * (high - low);
+
+        if (std::abs (crossAt (a)) > std::abs (crossAt (b)))
+            high = b;
+        else
+            low = a;
+    }
+
+    bestResult.found = true;
+    bestResult.quality = 1;
+    bestResult.delaySamples = 0.5 * (low + high);
+    bestResult.inverted = crossAt (bestResult.delaySamples) < 0.0;
+    judged.assign ((size_t) std::max (thirds, 0), true);
+
+    // The third octaves that hold at least 2 % of the best sum's energy in the band.
+    const auto sign = bestResult.inverted ? -1.0 : 1.0;
+    std::vector<double> kept (judged.size(), 0.0);
+    double total = 0.0;
+
+    for (size_t k = 1; k < weight.size(); ++k)
+    {
+        if (thirdOf[k] < 0)
+            continue;
+
+        const auto corrected = sign * std::polar (1.0, -2.0 * pi * (double) k * bestResult.delaySamples / transformSize);
+        const double e = weight[k] * std::norm (corrected + path[k]);
+        kept[(size_t) thirdOf[k]] += e;
+        total += e;
+    }
+
+    for (size_t g = 0; g < judged.size(); ++g)
+        judged[g] = kept[g] >= carryingShare * total;
+
+    bestSum = lossOf (bestResult);
+}
+
+// The cross term of the sum at a lag, polarity left out: sum w Re (H e^{+i w lag}).
+double SumMeasure::crossAt (double lag) const
+{
+    double sum = 0.0;
+    const auto turn = std::polar (1.0, 2.0 * pi * lag / transformSize);
+    std::complex<double> rotation = turn;
+
+    for (size_t k = 1; k < weight.size(); ++k, rotation *= turn)
+        if (weight[k] > 0.0)
+            sum += weight[k] * (path[k] * rotation).real();
+
+    return sum;
+}
+
+SumLoss SumMeasure::lossOf (const AlignResult& result) const
+{
+    const auto stage = AllPassSection::design (result.phase, rate);
+    const double sign = result.inverted ? -1.0 : 1.0;
+    std::vector<double> perfectIn (judged.size(), 0.0), keptIn (judged.size(), 0.0);
+    double perfect = 0.0, kept = 0.0;
+
+    for (size_t k = 1; k < weight.size(); ++k)
+    {
+        if (weight[k] <= 0.0)
+            continue;
+
+        const double f = (double) k * rate / transformSize;
+        const auto corrected = sign * stage.response (f, rate) * std::polar (1.0, -2.0 * pi * f * result.delaySamples / rate);
+        const double p = weight[k] * std::pow (1.0 + std::abs (path[k]), 2.0);
+        const double e = weight[k] * std::norm (corrected + path[k]);
+        perfect += p;
+        kept += e;
+
+        if (thirdOf[k] >= 0)
+        {
+            perfectIn[(size_t) thirdOf[k]] += p;
+            keptIn[(size_t) thirdOf[k]] += e;
+        }
+    }
 
     SumLoss loss;
-    double total = 0.0;
-    loss.lostDb = lossOver (0.0, rate, total);
+    loss.lostDb = kept > 0.0 ? decibels (perfect / kept) : 0.0;
+    loss.thirdsDb.assign (judged.size(), 0.0);
 
-    // Third octaves around 1 kHz x 2^(i/3), from 25 Hz to the band's top.
-    std::vector<std::pair<double, double>> thirds;   // loss, energy
-
-    for (int i = -16; i <= 13; ++i)
+    for (size_t g = 0; g < judged.size(); ++g)
     {
-        const double centre = 1000.0 * std::pow (2.0, i / 3.0);
+        loss.thirdsDb[g] = keptIn[g] > 0.0 ? decibels (perfectIn[g] / keptIn[g]) : 100.0;
 
-        if (centre < edges.low || centre > edges.high)
-            continue;
-
-        double energy = 0.0;
-        const double dip = lossOver (centre / std::pow (2.0, 1.0 / 6.0), centre * std::pow (2.0, 1.0 / 6.0), energy);
-        thirds.emplace_back (dip, energy);
+        if (judged[g])
+            loss.worstDipDb = std::max (loss.worstDipDb, loss.thirdsDb[g]);
     }
 
-    double loudest = 0.0;
-    for (const auto& third : thirds)
-        loudest = std::max (loudest, third.second);
-
-    for (const auto& [dip, energy] : thirds)
-        if (energy >= quietestThirdOctave * loudest)
-            loss.worstDipDb = std::max (loss.worstDipDb, dip);
-
     return loss;
+}
+
+double SumMeasure::deepestExtraDipDb (const SumLoss& loss) const
+{
+    double deepest = 0.0;
+
+    for (size_t g = 0; g < judged.size(); ++g)
+        if (judged[g])
+            deepest = std::max (deepest, loss.thirdsDb[g] - bestSum.thirdsDb[g]);
+
+    return deepest;
+}
+
+bool SumMeasure::keepsTheSum (const AlignResult& result) const
+{
+    const auto loss = lossOf (result);
+    return loss.lostDb <= bestSum.lostDb + keptDb && deepestExtraDipDb (loss) <= keptThirdDb;
+}
+
+bool SumMeasure::isConfidentlyWrong (const AlignResult& result) const
+{
+    const auto loss = lossOf (result);
+    return loss.lostDb > bestSum.lostDb + wrongDb || deepestExtraDipDb (loss) > wrongThirdDb;
 }
 
 void SumLossBoard::add (Category category, const SumLoss& plain, const SumLoss& withPhase, bool stageSet)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the real recordings the evaluation set is built from (Debian packages): drum kits,
-# instrument samples and loops, and spoken words. Only this harness needs them.
+# instrument samples and loops, spoken words and voiced dialogue. Only this harness needs them.
 set -euo pipefail
-packages=(hydrogen-drumkits sonic-pi-samples alsa-utils)
+packages=(hydrogen-drumkits sonic-pi-samples alsa-utils fillets-ng-data)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" > /dev/null 2>&1 || missing+=("$p")
