@@ -10,6 +10,7 @@ void TimelinePairing::begin (std::shared_ptr<const TimelineRing> ownRing, std::s
     own = std::move (ownRing);
     reference = std::move (referenceRing);
     ownStart = own != nullptr ? own->getWritten() : 0;
+    offeredAtStart = own != nullptr ? own->getOffered() : 0;
     ownCursor.store (ownStart);
     referenceFloor = reference != nullptr ? reference->getWritten() : 0;
     waitMark = -1;

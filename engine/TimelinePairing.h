@@ -34,6 +34,9 @@ public:
     /** Samples of the track's ring passed since begin(), paired or skipped. */
     int64_t getTrackSamplesPassed() const noexcept { return ownCursor.load() - ownStart; }
 
+    /** Samples the track's writer was offered since begin(), stored or not (no position). */
+    int64_t getTrackSamplesOffered() const noexcept { return own != nullptr ? own->getOffered() - offeredAtStart : 0; }
+
     /** The running index of the track's next sample to pair (any thread). */
     int64_t getCursor() const noexcept { return ownCursor.load(); }
 
@@ -44,7 +47,7 @@ private:
 
     std::shared_ptr<const TimelineRing> own, reference;
     std::atomic<int64_t> ownCursor { 0 };
-    int64_t ownStart = 0, referenceFloor = 0, waitMark = -1, waitTrackEnd = 0;
+    int64_t ownStart = 0, offeredAtStart = 0, referenceFloor = 0, waitMark = -1, waitTrackEnd = 0;
 };
 
 } // namespace zela

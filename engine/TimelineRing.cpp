@@ -18,6 +18,8 @@ TimelineRing::TimelineRing (int capacityToUse, double rate)
 //==============================================================================
 void TimelineRing::write (const float* source, int count, std::optional<int64_t> position) noexcept
 {
+    offered.store (offered.load (std::memory_order_relaxed) + std::max (0, count), std::memory_order_relaxed);
+
     if (! position)
     {
         inRun = false;

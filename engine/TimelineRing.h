@@ -44,6 +44,9 @@ public:
     void write (const float* samples, int count, std::optional<int64_t> position) noexcept;
 
     //==============================================================================
+    /** Samples offered to write() so far, with or without a position. */
+    int64_t getOffered() const noexcept { return offered.load (std::memory_order_relaxed); }
+
     /** Samples written so far, as a running index (never wraps). */
     int64_t getWritten() const noexcept { return written.load (std::memory_order_acquire); }
 
@@ -85,7 +88,7 @@ private:
     std::unique_ptr<std::atomic<float>[]> samples;
     std::unique_ptr<Run[]> runs;
 
-    std::atomic<int64_t> announced { 0 }, written { 0 };
+    std::atomic<int64_t> announced { 0 }, written { 0 }, offered { 0 };
     std::atomic<int64_t> runsAnnounced { 0 }, runsWritten { 0 };
 
     // The writer's own: where the current run will go on, if it goes on.
