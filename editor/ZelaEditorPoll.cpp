@@ -24,7 +24,9 @@ void ZelaEditor::timerCallback()
 
     tipsButton.setToggleState (settings.tipsEnabled(), juce::dontSendNotification);
 
-    const auto nowLive = processor.isReferencePresent() || processor.getAlignState() == zela::AlignState::listening;
+    // A linked track may always press ALIGN: it listens to its group's reference, or says why not.
+    const auto nowLive = processor.isReferencePresent() || processor.getAlignState() == zela::AlignState::listening
+                         || processor.isLinkedTrack();
 
     if (nowLive != live)
     {

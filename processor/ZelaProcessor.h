@@ -138,6 +138,9 @@ public:
         their values but do nothing. */
     bool isLinkReference() const noexcept             { return getLinkGroup() != 0 && getLinkRole() == LinkRole::reference; }
 
+    /** A track in a link group: ALIGN listens to the group's reference when the sidechain is silent. */
+    bool isLinkedTrack() const noexcept               { return getLinkGroup() != 0 && getLinkRole() == LinkRole::track; }
+
     /** The reference that publishes for its group; a second reference in a group waits. */
     bool isPublishingReference() const noexcept       { return publishing.load(); }
 
