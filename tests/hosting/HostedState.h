@@ -86,4 +86,25 @@ namespace zela::hosting::state
         return format == Format::vst3 ? Vst3HostState::withPluginBytes (hostState, bytes)
                                       : Lv2HostState::withPluginBytes (hostState, bytes);
     }
+
+    /** Links a hosted instance (group 0 to 4, role 0 track or 1 reference) through its saved
+        state, as a reopened project does; false when its state cannot be read. */
+    inline bool link (juce::AudioPluginInstance& plugin, Format format, int group, int role)
+    {
+        juce::MemoryBlock hostState;
+        plugin.getStateInformation (hostState);
+        const auto bytes = pluginBytes (format, hostState);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+
+        if (xml == nullptr)
+            return false;
+
+        xml->setAttribute ("linkGroup", group);
+        xml->setAttribute ("linkRole", role);
+        const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        const auto changed = withPluginBytes (format, hostState, withXmlText (bytes, text.toRawUTF8(), text.getNumBytesAsUTF8()));
+        plugin.setStateInformation (changed.getData(), (int) changed.getSize());
+        settle (plugin);
+        return true;
+    }
 }

@@ -53,22 +53,13 @@ namespace
         std::vector<float> track, reference;
     };
 
-    /** Links a hosted instance through its saved state, as a reopened project does. */
+    /** Links a hosted instance through its saved state and checks that it took the link. */
     void link (juce::AudioPluginInstance& plugin, Format format, int group, int role)
     {
         using namespace zela::hosting::state;
-        juce::MemoryBlock hostState;
-        plugin.getStateInformation (hostState);
-        const auto bytes = pluginBytes (format, hostState);
-        auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
-        ASSERT_NE (xml, nullptr);
-        xml->setAttribute ("linkGroup", group);
-        xml->setAttribute ("linkRole", role);
-        const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-        const auto changed = withPluginBytes (format, hostState, withXmlText (bytes, text.toRawUTF8(), text.getNumBytesAsUTF8()));
-        plugin.setStateInformation (changed.getData(), (int) changed.getSize());
-        zela::hosting::settle (plugin);
+        ASSERT_TRUE (zela::hosting::state::link (plugin, format, group, role));
 
+        juce::MemoryBlock hostState;
         plugin.getStateInformation (hostState);
         const auto loaded = pluginBytes (format, hostState);
         const std::string saved (static_cast<const char*> (loaded.getData()), loaded.getSize());
