@@ -240,6 +240,27 @@ TEST (LinkedListen, StopsJumpsAndBlocksWithoutAPositionAreSkipped)
     EXPECT_TRUE (track.getLastAlignResult().inverted);
 }
 
+// The link carries the reference instance's own input: a plug-in with latency ahead of it (here a
+// second ZELA, 496 samples) makes the reference that much late, and the track is moved by it too.
+// What the user must do about it is in the user's guide.
+TEST (LinkedListen, LatencyAheadOfTheReferenceMovesTheTrackByThatLatency)
+{
+    const Material material (-100.0, false, 4.0, 13);
+    zela::test::ProcessorHarness ahead;
+    const auto delayed = ahead.run (material.reference, std::vector<float> (material.reference.size(), 0.0f), hostBlock);
+    const std::vector<float> lateReference (delayed.getReadPointer (0), delayed.getReadPointer (0) + delayed.getNumSamples());
+
+    LinkedSession session;
+    session.add (1, Role::reference, lateReference);
+    auto& track = *session.add (1, Role::track, material.track).harness.processor;
+
+    LinkedSession::startAlign (track);
+    session.playWhileListening (track, 0, 4.0);
+
+    ASSERT_EQ (track.getAlignState(), AlignState::applied);
+    EXPECT_NEAR (track.getLastAlignResult().delaySamples, -100.0 + ahead.processor->getBaseLatency(), 0.05);
+}
+
 TEST (LinkedListen, WithoutAnyPositionTheListenEndsAfterFifteenSecondsWithNothingChanged)
 {
     const Material material (10.0, false, 16.0, 9);
