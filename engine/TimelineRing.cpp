@@ -36,12 +36,14 @@ void TimelineRing::write (const float* source, int count, std::optional<int64_t>
     announced.store (start + count, std::memory_order_relaxed);
     std::atomic_thread_fence (std::memory_order_release);
 
-    int slot = (int) (start % capacity);
-    for (int i = 0; i < count; ++i)
+    // In at most two contiguous stretches, so that the stores run without a wrap test each.
+    for (int done = 0, slot = (int) (start % capacity); done < count; slot = 0)
     {
-        samples[(size_t) slot].store (source[i], std::memory_order_relaxed);
-        if (++slot == capacity)
-            slot = 0;
+        const int stretch = std::min (count - done, capacity - slot);
+        auto* destination = samples.get() + slot;
+        for (int i = 0; i < stretch; ++i)
+            destination[i].store (source[done + i], std::memory_order_relaxed);
+        done += stretch;
     }
 
     written.store (start + count, std::memory_order_release);
