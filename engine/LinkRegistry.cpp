@@ -30,6 +30,43 @@ void LinkRegistry::joinAsReference (int group, const void* member, std::atomic<b
     }
 }
 
+uint64_t LinkRegistry::joinAsTrack (int group, const void* member, LinkTrack& track)
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    removeLocked (member);
+
+    if (! isGroup (group))
+        return 0;
+
+    const auto id = nextTrackId++;
+    groups[(size_t) group - 1].tracks.push_back ({ member, &track, id });
+    return id;
+}
+
+std::vector<uint64_t> LinkRegistry::getTracks (int group) const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    std::vector<uint64_t> ids;
+
+    if (isGroup (group))
+        for (const auto& t : groups[(size_t) group - 1].tracks)
+            ids.push_back (t.id);
+
+    return ids;
+}
+
+LinkTrack* LinkRegistry::findTrack (uint64_t id) const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+
+    for (const auto& group : groups)
+        for (const auto& t : group.tracks)
+            if (t.id == id)
+                return t.track;
+
+    return nullptr;
+}
+
 void LinkRegistry::leave (const void* member)
 {
     const std::lock_guard<std::mutex> hold (lock);
@@ -40,6 +77,10 @@ void LinkRegistry::removeLocked (const void* member)
 {
     for (auto& group : groups)
     {
+        auto& tracks = group.tracks;
+        tracks.erase (std::remove_if (tracks.begin(), tracks.end(), [member] (const TrackEntry& t) { return t.member == member; }),
+                      tracks.end());
+
         auto& entries = group.references;
         const auto found = std::find_if (entries.begin(), entries.end(), [member] (const Entry& e) { return e.member == member; });
 

@@ -24,6 +24,27 @@ namespace zela
     Every call locks: call it from the message thread or the analysis thread, never from the
     audio thread. The audio thread learns whether to publish from the flag each reference hands in.
 */
+/** A track of a link group as its group's reference sees it: something it can start, follow,
+    cancel and undo a group alignment in. Called on the message thread only. */
+class LinkTrack
+{
+public:
+    virtual ~LinkTrack() = default;
+
+    /** Where a track stands in a group alignment. */
+    enum class Outcome { listening, aligned, noClearMatch };
+
+    /** Starts the track's own listen as part of group alignment `job`. */
+    virtual void startGroupAlign (uint64_t job) = 0;
+    virtual void cancelGroupAlign (uint64_t job) = 0;
+
+    /** Undoes the track's alignment if group alignment `job` applied it and nothing since. */
+    virtual void undoGroupAlign (uint64_t job) = 0;
+
+    virtual Outcome getGroupAlignOutcome (uint64_t job) const = 0;
+    virtual float getGroupAlignProgress() const = 0;
+};
+
 class LinkRegistry
 {
 public:
@@ -37,7 +58,17 @@ public:
     void joinAsReference (int group, const void* member, std::atomic<bool>& publishing,
                           std::shared_ptr<TimelineRing> ring);
 
-    /** Takes `member` out of its group; the next reference in line, if any, takes over. */
+    /** Enters `member` as a track of group 1..4 (leaving any group it was in); returns its id. */
+    uint64_t joinAsTrack (int group, const void* member, LinkTrack& track);
+
+    /** The ids of the tracks of a group, in order of arrival. */
+    std::vector<uint64_t> getTracks (int group) const;
+
+    /** The track with that id, or null once it has left. Use it at once, on the message thread. */
+    LinkTrack* findTrack (uint64_t id) const;
+
+    /** Takes `member` (a reference or a track) out of its group; the next reference in line, if
+        any, takes over. */
     void leave (const void* member);
 
     /** A reference's ring replaced (a new sample rate); the group's readers see a new session. */
@@ -66,9 +97,17 @@ private:
         std::shared_ptr<TimelineRing> ring;
     };
 
+    struct TrackEntry
+    {
+        const void* member;
+        LinkTrack* track;
+        uint64_t id;
+    };
+
     struct Group
     {
         std::vector<Entry> references;   // in order of arrival; the first publishes
+        std::vector<TrackEntry> tracks;
         uint64_t session = 0;
     };
 
@@ -78,7 +117,7 @@ private:
 
     mutable std::mutex lock;
     std::array<Group, numGroups> groups;
-    uint64_t nextSession = 1;
+    uint64_t nextSession = 1, nextTrackId = 1;
 };
 
 } // namespace zela

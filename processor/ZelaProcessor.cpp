@@ -58,6 +58,7 @@ ZelaProcessor::ZelaProcessor()
 ZelaProcessor::~ZelaProcessor()
 {
     zela::LinkRegistry::shared().leave (this);
+    groupFollower.stopTimer();
     cancelPendingUpdate();
     stopThread (2000);
     reaperView.reset();
@@ -81,7 +82,7 @@ bool ZelaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     stopThread (2000);
-    cancelAlign();   // a running alignment is abandoned without a result
+    abandonListen();   // a running alignment is abandoned without a result
 
     workingSampleRate.store (sampleRate);
     blockSize = std::max (1, maximumExpectedSamplesPerBlock);

@@ -102,7 +102,8 @@ public:
         alignment, once. */
     void undoAlign();
 
-    bool canUndoAlign() const noexcept                { return undoAvailable; }
+    /** In a reference: whether its last group alignment can be undone in the tracks it aligned. */
+    bool canUndoAlign() const noexcept                { return isLinkReference() ? groupUndoAvailable : undoAvailable; }
     zela::AlignState getAlignState() const noexcept   { return (zela::AlignState) alignState.load(); }
 
     /** True once the analysis thread has begun taking audio for the listen that was started. */
@@ -146,6 +147,15 @@ public:
 
     /** The source of the listen running, or of the last one. */
     AlignSource getAlignSource() const noexcept       { return (AlignSource) alignSource.load(); }
+
+    /** How the last group alignment of this reference went: its tracks aligned, those that found
+        no clear match, and those that left the group meanwhile. */
+    struct GroupOutcome
+    {
+        int aligned = 0, noClearMatch = 0, left = 0;
+    };
+
+    GroupOutcome getGroupOutcome() const noexcept     { return groupOutcome; }
 
     /** The delay line's base latency: what the plug-in reports to the host. */
     int getBaseLatency() const noexcept { return mainDelay.getBaseLatency(); }
@@ -192,6 +202,11 @@ private:
 
     void run() override;
     void handleAsyncUpdate() override;
+    void abandonListen();
+    void startGroupAlign();
+    void followGroupAlign();
+    void cancelGroupAlign();
+    void undoGroupAlign();
     void beginCapture();
     void drainCapture (std::vector<float>& track, std::vector<float>& reference);
     void finishCapture (std::optional<zela::AlignResult> result = std::nullopt);
@@ -255,6 +270,37 @@ private:
     LinkedListen requestedListen;   // set by startAlign, taken by the analysis thread
     LinkedListen runningListen;     // the analysis thread's own
     zela::TimelinePairing pairing;
+
+    // ALIGN in a reference aligns its group: each track runs its own listen, started, followed,
+    // cancelled and undone from here on the message thread.
+    class GroupTrack : public zela::LinkTrack
+    {
+    public:
+        explicit GroupTrack (ZelaProcessor& ownerToUse) : owner (ownerToUse) {}
+        void startGroupAlign (uint64_t job) override;
+        void cancelGroupAlign (uint64_t job) override;
+        void undoGroupAlign (uint64_t job) override;
+        Outcome getGroupAlignOutcome (uint64_t job) const override;
+        float getGroupAlignProgress() const override { return owner.getAlignProgress(); }
+
+    private:
+        ZelaProcessor& owner;
+    };
+
+    struct GroupFollower : juce::Timer
+    {
+        explicit GroupFollower (ZelaProcessor& ownerToUse) : owner (ownerToUse) {}
+        void timerCallback() override { owner.followGroupAlign(); }
+        ZelaProcessor& owner;
+    };
+
+    GroupTrack groupTrack { *this };
+    GroupFollower groupFollower { *this };
+    uint64_t groupJob = 0;               // a reference's running or last group alignment
+    std::vector<uint64_t> groupJobTracks;
+    GroupOutcome groupOutcome;
+    bool groupUndoAvailable = false;
+    uint64_t memberOfGroupJob = 0;       // a track's: the group alignment its listen belongs to
 
     std::unique_ptr<ZelaEmbed> reaperView;
 

@@ -16,6 +16,14 @@ void ZelaProcessor::startAlign()
     if (getAlignState() == zela::AlignState::listening)
         return;
 
+    if (isLinkReference())
+    {
+        startGroupAlign();
+        return;
+    }
+
+    memberOfGroupJob = 0;   // started here, not by the group's reference
+
     if (! chooseAlignSource())
     {
         {
@@ -36,6 +44,12 @@ void ZelaProcessor::startAlign()
 
 void ZelaProcessor::cancelAlign()
 {
+    cancelGroupAlign();
+    abandonListen();
+}
+
+void ZelaProcessor::abandonListen()
+{
     capturing.store (false);
     startRequested.store (false);
 
@@ -45,6 +59,12 @@ void ZelaProcessor::cancelAlign()
 
 void ZelaProcessor::undoAlign()
 {
+    if (isLinkReference())
+    {
+        undoGroupAlign();
+        return;
+    }
+
     if (! undoAvailable)
         return;
 

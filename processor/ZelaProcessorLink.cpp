@@ -46,7 +46,9 @@ void ZelaProcessor::refreshLink()
     auto& registry = zela::LinkRegistry::shared();
     const double sampleRate = getWorkingSampleRate();
 
-    if (! isLinkReference())
+    if (isLinkedTrack())
+        registry.joinAsTrack (getLinkGroup(), this, groupTrack);
+    else if (! isLinkReference())
         registry.leave (this);
     else
     {

@@ -5,6 +5,7 @@
 #include "MaterialPlayer.h"
 #include "MessagePump.h"
 #include "ProcessorHarness.h"
+#include "TestSignals.h"
 
 #include <thread>
 
@@ -356,7 +357,8 @@ TEST (LinkChurn, InstancesComingAndGoingWhileOthersPlay)
     {
         zela::test::ProcessorHarness visitor;
         visitor.processor->setLink (1, round % 2 == 0 ? Role::reference : Role::track);
-        visitor.processor->startAlign();
+        if (visitor.processor->isLinkedTrack())
+            visitor.processor->startAlign();   // a listen that its instance's removal ends
         visitor.run (shortTrack, shortTrack, hostBlock);
         visitor.processor->setLink (1 + round % 4, Role::reference);
     }
@@ -366,4 +368,109 @@ TEST (LinkChurn, InstancesComingAndGoingWhileOthersPlay)
     for (int i = 0; i < 3000 && track.getAlignState() == AlignState::listening; ++i)
         zela::test::pumpMessages (10);
     EXPECT_NE (track.getAlignState(), AlignState::listening);
+}
+
+//==============================================================================
+namespace
+{
+    /** A reference and tracks it lags by the given delays (all one band noise). */
+    struct GroupMaterial
+    {
+        explicit GroupMaterial (std::vector<double> delaysToUse) : delays (std::move (delaysToUse))
+        {
+            const zela::testing::NoiseSpec spec { rate, (int) (rate * 4.0), 30.0, 20000.0, 17, 0.1 };
+            reference = zela::testing::bandNoise (spec, 60.0);
+            for (const auto delay : delays)
+                tracks.push_back (zela::testing::bandNoise (spec, 60.0 - delay));
+        }
+
+        std::vector<double> delays;
+        std::vector<float> reference;
+        std::vector<std::vector<float>> tracks;
+    };
+
+    /** Plays the group's material until the reference's group alignment ends. */
+    void playGroup (LinkedSession& session, ZelaProcessor& reference, int seconds = 4)
+    {
+        const int chunk = (int) (rate * 0.1);
+        for (int played = 0; played < (int) (rate * seconds) && reference.getAlignState() == AlignState::listening; played += chunk)
+        {
+            session.playRange (played, chunk);
+            zela::test::pumpMessages (20);
+        }
+        for (int i = 0; i < 3000 && reference.getAlignState() == AlignState::listening; ++i)
+            zela::test::pumpMessages (10);
+    }
+}
+
+TEST (GroupAlign, OneAlignInTheReferenceAlignsEveryTrackOfTheGroupAndOneUndoUndoesThem)
+{
+    const GroupMaterial material ({ 10.0, 25.5, -30.0, 45.0 });
+    LinkedSession session;
+    auto& reference = *session.add (1, Role::reference, material.reference).harness.processor;
+    std::vector<ZelaProcessor*> tracks;
+    for (const auto& track : material.tracks)
+        tracks.push_back (session.add (1, Role::track, track).harness.processor.get());
+
+    reference.startAlign();
+    EXPECT_EQ (reference.getAlignState(), AlignState::listening);
+    for (auto* track : tracks)
+        EXPECT_EQ (track->getAlignSource(), ZelaProcessor::AlignSource::link);
+    playGroup (session, reference);
+
+    ASSERT_EQ (reference.getAlignState(), AlignState::applied);
+    EXPECT_EQ (reference.getGroupOutcome().aligned, 4);
+    EXPECT_EQ (reference.getAlignProgress(), 1.0f);
+    for (size_t i = 0; i < tracks.size(); ++i)
+    {
+        ASSERT_EQ (tracks[i]->getAlignState(), AlignState::applied) << i;
+        EXPECT_NEAR (tracks[i]->getLastAlignResult().delaySamples, material.delays[i], 0.05) << i;
+    }
+    EXPECT_EQ (zela::test::plainValue (reference, "delay"), 0.0f);   // the reference itself never moves
+
+    ASSERT_TRUE (reference.canUndoAlign());
+    reference.undoAlign();
+    for (auto* track : tracks)
+        EXPECT_EQ (zela::test::plainValue (*track, "delay"), 0.0f);
+    EXPECT_FALSE (reference.canUndoAlign());
+}
+
+TEST (GroupAlign, CancelInTheReferenceCancelsEveryTrack)
+{
+    const GroupMaterial material ({ 10.0, -20.0 });
+    LinkedSession session;
+    auto& reference = *session.add (2, Role::reference, material.reference).harness.processor;
+    auto& first = *session.add (2, Role::track, material.tracks[0]).harness.processor;
+    auto& second = *session.add (2, Role::track, material.tracks[1]).harness.processor;
+
+    reference.startAlign();
+    session.playRange (0, (int) rate / 2);
+    reference.cancelAlign();
+
+    EXPECT_EQ (reference.getAlignState(), AlignState::idle);
+    EXPECT_EQ (first.getAlignState(), AlignState::idle);
+    EXPECT_EQ (second.getAlignState(), AlignState::idle);
+}
+
+TEST (GroupAlign, AGroupWithoutTracksAndATrackThatLeavesAreReported)
+{
+    const GroupMaterial material ({ 10.0, -20.0 });
+    LinkedSession session;
+    auto& reference = *session.add (3, Role::reference, material.reference).harness.processor;
+
+    reference.startAlign();
+    EXPECT_EQ (reference.getAlignState(), AlignState::noClearMatch);
+    EXPECT_EQ (reference.getGroupOutcome().aligned + reference.getGroupOutcome().left, 0);
+
+    auto& staying = *session.add (3, Role::track, material.tracks[0]).harness.processor;
+    auto& leaving = session.add (3, Role::track, material.tracks[1]);
+    reference.startAlign();
+    session.playRange (0, (int) rate / 2);
+    session.remove (leaving);   // removed from the project while the group listens
+    playGroup (session, reference);
+
+    EXPECT_EQ (reference.getAlignState(), AlignState::applied);
+    EXPECT_EQ (reference.getGroupOutcome().aligned, 1);
+    EXPECT_EQ (reference.getGroupOutcome().left, 1);
+    EXPECT_EQ (staying.getAlignState(), AlignState::applied);
 }
