@@ -24,9 +24,10 @@ void ZelaEditor::timerCallback()
 
     tipsButton.setToggleState (settings.tipsEnabled(), juce::dontSendNotification);
 
-    // A linked track may always press ALIGN: it listens to its group's reference, or says why not.
+    // A linked track may always press ALIGN: it listens to its group's reference, or says why not;
+    // so may a group's reference, whose ALIGN aligns the group.
     const auto nowLive = processor.isReferencePresent() || processor.getAlignState() == zela::AlignState::listening
-                         || processor.isLinkedTrack();
+                         || processor.isLinkedTrack() || processor.isLinkReference();
 
     if (nowLive != live)
     {

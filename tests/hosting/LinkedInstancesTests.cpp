@@ -4,6 +4,7 @@
 #include "TemporaryUserFolders.h"
 #include "TestSignals.h"
 
+#include <algorithm>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -11,7 +12,8 @@
 
 // Several instances of one built plug-in in one process, as a DAW runs them, on a timeline of
 // the test's own: a track with nothing on its sidechain aligns to its group's reference exactly as
-// a routed one does, and a routed sidechain wins over the link.
+// a routed one does, a routed sidechain wins over the link, and ALIGN in the reference aligns the
+// whole group.
 
 using zela::hosting::Format;
 using zela::hosting::findParameter;
@@ -197,6 +199,46 @@ TEST_P (LinkedInstances, AHostThatReportsThePositionOnlyOnAChangeStillLinks)
 
     head.onlyChanges = true;
     alignLinkedAndRouted();
+}
+
+// One ALIGN in the reference's window aligns four tracks at different delays, none of them routed.
+TEST_P (LinkedInstances, OneAlignInTheReferenceAlignsAGroupOfFourTracks)
+{
+    const std::vector<double> delays { 10.0, 25.5, -30.0, 45.0 };
+    const zela::testing::NoiseSpec spec { rate, (int) (rate * 4.0), 30.0, 20000.0, 17, 0.1 };
+    const auto referenceSignal = zela::testing::bandNoise (spec, 60.0);
+    const std::vector<float> silence (referenceSignal.size(), 0.0f);
+
+    auto reference = load();
+    ASSERT_TRUE (reference);
+    link (*reference, GetParam(), 3, 1);
+    std::vector<Player> players { { reference.get(), &referenceSignal, &silence } };
+
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> tracks;
+    std::vector<std::vector<float>> trackSignals;
+    trackSignals.reserve (delays.size());
+    for (const auto delay : delays)
+    {
+        tracks.push_back (load());
+        ASSERT_TRUE (tracks.back());
+        link (*tracks.back(), GetParam(), 3, 0);
+        trackSignals.push_back (zela::testing::bandNoise (spec, 60.0 - delay));
+        players.push_back ({ tracks.back().get(), &trackSignals.back(), &silence });
+    }
+
+    pressAlign (*reference);
+    head.changed = true;
+    play (players, head, 0, (int) referenceSignal.size());
+
+    const auto ms = [] (juce::AudioPluginInstance& p) { return findParameter (p, "Delay")->getValue() * 20.0f - 10.0f; };
+    const auto anyUnmoved = [&] { return std::any_of (tracks.begin(), tracks.end(), [&] (auto& t) { return ms (*t) == 0.0f; }); };
+    for (int turn = 0; turn < 100 && anyUnmoved(); ++turn)
+        for (auto& track : tracks)
+            zela::hosting::settle (*track);
+
+    for (size_t i = 0; i < tracks.size(); ++i)
+        EXPECT_NEAR (ms (*tracks[i]), delays[i] * 1000.0 / rate, 0.002) << i;
+    EXPECT_EQ (ms (*reference), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, LinkedInstances, ::testing::Values (Format::vst3, Format::lv2),
