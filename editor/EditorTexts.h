@@ -67,6 +67,13 @@ inline constexpr TextPair highConfidence { "high confidence", "fiabilidad alta" 
 inline constexpr TextPair mediumConfidence { "medium confidence", "fiabilidad media" };
 inline constexpr TextPair phaseResult { "phase", "fase" };
 
+// The status line of a group's reference after ALIGN aligned its group.
+inline constexpr TextPair oneTrackAligned { "1 track aligned", "1 pista alineada" };
+inline constexpr TextPair tracksAligned { "tracks aligned", "pistas alineadas" };      // after a count
+inline constexpr TextPair tracksWithoutMatch { "no clear match", "sin coincidencia clara" };   // after a count
+inline constexpr TextPair trackLeftGroup { "A track left the group", "Una pista dej\xc3\xb3 el grupo" };
+inline constexpr TextPair noTracksLinked { "No tracks linked to", "Ninguna pista enlazada a" };   // before the group's letter
+
 // The About box.
 inline constexpr TextPair aboutTitle { "ZELA 1.2.1", "ZELA 1.2.1" };
 inline constexpr TextPair aboutBody {
