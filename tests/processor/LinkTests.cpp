@@ -56,6 +56,14 @@ namespace
             return member;
         }
 
+        /** A reference playing the material's reference and a track playing its track, linked in
+            the group; returns the track. */
+        ZelaProcessor& addPair (int group, const Material& material)
+        {
+            add (group, Role::reference, material.reference);
+            return *add (group, Role::track, material.track).harness.processor;
+        }
+
         /** Plays samples start .. start + count of every member's signals, moving the timeline on
             while it plays. */
         void playRange (int start, int count)
@@ -144,8 +152,7 @@ TEST (LinkedListen, ATrackWithoutSidechainAlignsToTheLinkedReferenceExactlyAsRou
     const auto routed = alignedWhole (material);
 
     LinkedSession session;
-    session.add (1, Role::reference, material.reference);
-    auto& track = *session.add (1, Role::track, material.track).harness.processor;
+    auto& track = session.addPair (1, material);
 
     LinkedSession::startAlign (track);
     EXPECT_EQ (track.getAlignSource(), ZelaProcessor::AlignSource::link);
@@ -221,8 +228,7 @@ TEST (LinkedListen, StopsJumpsAndBlocksWithoutAPositionAreSkipped)
 {
     const Material material (41.5, true, 8.0, 5);
     LinkedSession session;
-    session.add (1, Role::reference, material.reference);
-    auto& track = *session.add (1, Role::track, material.track).harness.processor;
+    auto& track = session.addPair (1, material);
 
     LinkedSession::startAlign (track);
     session.playRange (0, (int) rate);
@@ -266,8 +272,7 @@ TEST (LinkedListen, WithoutAnyPositionTheListenEndsAfterFifteenSecondsWithNothin
 {
     const Material material (10.0, false, 16.0, 9);
     LinkedSession session;
-    session.add (1, Role::reference, material.reference);
-    auto& track = *session.add (1, Role::track, material.track).harness.processor;
+    auto& track = session.addPair (1, material);
     session.head.hasPosition = false;
 
     LinkedSession::startAlign (track);
@@ -281,8 +286,7 @@ TEST (LinkedListen, APublishingReferenceAndAListeningTrackAllocateNothing)
 {
     const Material material (12.0, false);
     LinkedSession session;
-    session.add (1, Role::reference, material.reference);
-    auto& track = *session.add (1, Role::track, material.track).harness.processor;
+    auto& track = session.addPair (1, material);
 
     LinkedSession::startAlign (track);
     session.playRange (0, hostBlock);   // the test's own buffer is sized
@@ -341,8 +345,7 @@ TEST (LinkChurn, InstancesComingAndGoingWhileOthersPlay)
 {
     const Material material (20.0, false, 6.0, 2);
     LinkedSession session;
-    session.add (1, Role::reference, material.reference);
-    auto& track = *session.add (1, Role::track, material.track).harness.processor;
+    auto& track = session.addPair (1, material);
     LinkedSession::startAlign (track);
 
     std::atomic<bool> done { false };
