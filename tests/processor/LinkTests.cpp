@@ -224,6 +224,31 @@ TEST (LinkedListen, TheReferenceLeavingMidListenAppliesNothing)
     EXPECT_FALSE (track.canUndoAlign());
 }
 
+// Instances at different rates cannot pair; a reference that changes its rate during a listen
+// ends it, with nothing applied.
+TEST (LinkedListen, RatesThatDifferOrChangeAreNeverPaired)
+{
+    const Material material (30.0, false);
+    LinkedSession session;
+    auto& reference = *session.add (1, Role::reference, material.reference).harness.processor;
+    auto& track = *session.add (1, Role::track, material.track).harness.processor;
+
+    reference.prepareToPlay (44100.0, hostBlock);
+    track.startAlign();
+    EXPECT_EQ (track.getAlignState(), AlignState::noClearMatch);
+    EXPECT_EQ (track.getLastAlignResult().reason, zela::NoMatchReason::noReference);
+
+    reference.prepareToPlay (rate, hostBlock);
+    LinkedSession::startAlign (track);
+    session.playRange (0, (int) rate / 2);
+    reference.prepareToPlay (96000.0, hostBlock);
+    session.playWhileListening (track, (int) rate / 2, 3.0);
+
+    EXPECT_EQ (track.getAlignState(), AlignState::noClearMatch);
+    EXPECT_EQ (track.getLastAlignResult().reason, zela::NoMatchReason::referenceLeft);
+    EXPECT_EQ (zela::test::plainValue (track, "delay"), 0.0f);
+}
+
 TEST (LinkedListen, StopsJumpsAndBlocksWithoutAPositionAreSkipped)
 {
     const Material material (41.5, true, 8.0, 5);
