@@ -39,16 +39,21 @@ namespace
     class LinkedSession
     {
     public:
+        /** Every instance prepared for, and played in, host blocks of `blockSizeToUse` frames. */
+        explicit LinkedSession (int blockSizeToUse = hostBlock) : blockSize (blockSizeToUse) {}
+
         struct Member
         {
-            zela::test::ProcessorHarness harness { rate, hostBlock };
+            explicit Member (int blockSize) : harness (rate, blockSize) {}
+
+            zela::test::ProcessorHarness harness;
             const std::vector<float>* main = nullptr;
             const std::vector<float>* sidechain = nullptr;
         };
 
         Member& add (int group, Role role, const std::vector<float>& main, const std::vector<float>* sidechain = nullptr)
         {
-            auto& member = *members.emplace_back (std::make_unique<Member>());
+            auto& member = *members.emplace_back (std::make_unique<Member> (blockSize));
             member.harness.processor->setPlayHead (&head);
             member.harness.processor->setLink (group, role);
             member.main = &main;
@@ -69,9 +74,9 @@ namespace
         void playRange (int start, int count)
         {
             juce::MidiBuffer midi;
-            for (int offset = 0; offset < count; offset += hostBlock)
+            for (int offset = 0; offset < count; offset += blockSize)
             {
-                const int length = std::min (hostBlock, count - offset);
+                const int length = std::min (blockSize, count - offset);
                 for (auto& member : members)
                 {
                     auto& h = member->harness;
@@ -130,6 +135,7 @@ namespace
         std::vector<float> silence = std::vector<float> ((size_t) (rate * 17.0), 0.0f);
 
     private:
+        const int blockSize;
         std::vector<std::unique_ptr<Member>> members;
         juce::AudioBuffer<float> block { 4, hostBlock };
     };
@@ -145,27 +151,30 @@ namespace
 }
 
 //==============================================================================
-TEST (LinkedListen, ATrackWithoutSidechainAlignsToTheLinkedReferenceExactlyAsRouted)
+TEST (LinkedListen, ATrackWithoutSidechainAlignsToTheLinkedReferenceExactlyAsRoutedInEveryBlockSize)
 {
     // A routed listen gives, to the last bit, the estimate of the whole material pushed at once.
     const Material material (-23.7, true, 4.0, 11);
     const auto routed = alignedWhole (material);
 
-    LinkedSession session;
-    auto& track = session.addPair (1, material);
+    for (const int blockSize : { 1, 512, 8192 })
+    {
+        LinkedSession session (blockSize);
+        auto& track = session.addPair (1, material);
 
-    LinkedSession::startAlign (track);
-    EXPECT_EQ (track.getAlignSource(), ZelaProcessor::AlignSource::link);
-    session.playWhileListening (track, 0, 4.0);
+        LinkedSession::startAlign (track);
+        EXPECT_EQ (track.getAlignSource(), ZelaProcessor::AlignSource::link);
+        session.playWhileListening (track, 0, 4.0);
 
-    ASSERT_EQ (track.getAlignState(), AlignState::applied);
-    const auto linked = track.getLastAlignResult();
-    EXPECT_EQ (linked.delaySamples, routed.delaySamples);
-    EXPECT_EQ (linked.inverted, routed.inverted);
-    EXPECT_EQ (linked.quality, routed.quality);
-    EXPECT_EQ (linked.confidence, routed.confidence);
-    EXPECT_EQ (linked.sigmaSamples, routed.sigmaSamples);
-    EXPECT_NEAR (zela::test::plainValue (track, "delay"), -23.7 * 1000.0 / rate, 0.002);
+        ASSERT_EQ (track.getAlignState(), AlignState::applied) << blockSize;
+        const auto linked = track.getLastAlignResult();
+        EXPECT_EQ (linked.delaySamples, routed.delaySamples) << blockSize;
+        EXPECT_EQ (linked.inverted, routed.inverted) << blockSize;
+        EXPECT_EQ (linked.quality, routed.quality) << blockSize;
+        EXPECT_EQ (linked.confidence, routed.confidence) << blockSize;
+        EXPECT_EQ (linked.sigmaSamples, routed.sigmaSamples) << blockSize;
+        EXPECT_NEAR (zela::test::plainValue (track, "delay"), -23.7 * 1000.0 / rate, 0.002) << blockSize;
+    }
 }
 
 TEST (LinkedListen, ARoutedSidechainWinsOverTheLink)
