@@ -31,9 +31,14 @@ juce::String alignResultText (const zela::AlignResult& result, double sampleRate
     return formatSigned (delayMs, 2) + " ms" + separator() + polarity.text() + "\n" + secondLine (result);
 }
 
+juce::String groupLetter (int group)
+{
+    return juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (1, 4, group) - 1));
+}
+
 juce::String groupOutcomeText (int aligned, int withoutMatch, int left, int group)
 {
-    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (1, 4, group) - 1));
+    const auto letter = groupLetter (group);
 
     if (aligned + withoutMatch + left == 0)
         return texts::noTracksLinked.text() + " " + letter;
