@@ -78,7 +78,7 @@ juce::PopupMenu ZelaEditor::linkMenu()
 
 void ZelaEditor::showLinkMenu()
 {
-    linkMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (linkButton));
+    linkMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (linkButton).withMinimumWidth (linkButton.getWidth()));
 }
 
 void ZelaEditor::chooseLink (int group, ZelaProcessor::LinkRole role)

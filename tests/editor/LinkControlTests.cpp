@@ -7,6 +7,8 @@
 #include "EditorTexts.h"
 #include "Fonts.h"
 #include "HostRecorder.h"
+#include "ImageChecks.h"
+#include "MessagePump.h"
 #include "PointerDriver.h"
 
 using LinkRole = ZelaProcessor::LinkRole;
@@ -136,7 +138,13 @@ TEST_F (LinkControlTest, theMenuSetsTheLink)
     processor().removeListener (&host);
 
     PointerDriver (*editor, w.body()).click (w.linkButton().getBounds().getCentre().toFloat());
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "a click opens the menu";
+    zela::test::pumpMessages (100);
+    auto& desktop = juce::Desktop::getInstance();
+    auto* menuWindow = desktop.getComponent (desktop.getNumComponents() - 1);
+    ASSERT_NE (menuWindow, editor.get()) << "a click opens the menu";
+    saveReviewImage (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), juce::File (ZELA_REVIEW_IMAGE_DIR),
+                     "link-menu", 1);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 }
 
 // A reference passes its track through: its delay, polarity, phase and A/B are dimmed, inert and
@@ -147,7 +155,7 @@ TEST_F (LinkControlTest, aReferenceDimsItsTrackControlsAndKeepsTheirValues)
     processor().setParameterFromPlain ("polarity", 1.0f);
     processor().setParameterFromPlain ("phase", 1.0f);
     processor().setParameterFromPlain ("original", 1.0f);
-    openWindow();
+    openWindow().toFront (true); // tips show only for the application in front
     auto w = window();
     const auto usualTips = [&w] {
         std::vector<juce::String> tips;
@@ -167,8 +175,8 @@ TEST_F (LinkControlTest, aReferenceDimsItsTrackControlsAndKeepsTheirValues)
         {
             EXPECT_FALSE (control->isEnabled());
             EXPECT_NEAR (control->getAlpha(), 0.35f, 0.002f);
-            EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient&> (*control).getTooltip(),
-                       texts::referencePassesThroughTip.text (english));
+            EXPECT_EQ (w.tipsWindow().getTipFor (*control), texts::referencePassesThroughTip.text (english))
+                << "shown though the control is disabled";
         }
     }
 
