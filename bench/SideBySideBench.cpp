@@ -3,12 +3,13 @@
 // hardened and plain) are measured in the same rounds, so that they meet the same machine load.
 // Loads the built ZELA VST3 and LV2 and LSP's delay compensator (LV2, from /usr/lib/lv2) through
 // JUCE's plug-in hosting, as a DAW would, feeds each the same kind of stereo noise in 512-frame
-// blocks at 48 kHz (ZELA also gets a stereo noise reference, so its meter runs), and prints the
+// blocks at 48 kHz (ZELA also gets a stereo noise reference, so its meter runs, and a playing
+// timeline; linked instances take turns with unlinked ones in the same rounds), and prints the
 // CPU time of the audio thread per frame: the median over rounds in which the plug-ins take turns,
 // and the median of each round's ratio to LSP (steadier than a ratio of medians on a busy machine).
 // Exit status 1 when a plug-in cannot be loaded or does not delay as set up.
 
-#include "PluginLoader.h"
+#include "HostedState.h"
 
 #include <algorithm>
 #include <ctime>
@@ -22,6 +23,22 @@ namespace
     constexpr int blockSize = 512;
     constexpr int blocksPerTurn = 100;   // about one second of audio
     const char* const lspUri = "http://lsp-plug.in/plugins/lv2/comp_delay_stereo";
+
+    /** A transport that plays on: each block's position follows the last one. */
+    struct RunningPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            info.setTimeInSamples (position);
+            return info;
+        }
+
+        int64_t position = 0;
+    };
+
+    RunningPlayHead playHead;
 
     struct Contender
     {
@@ -79,7 +96,18 @@ namespace
             std::cerr << "zela_side_by_side: ZELA " << zela::hosting::formatName (format) << ": " << error << "\n";
             return nullptr;
         }
+        plugin->setPlayHead (&playHead);
         applySettings (*plugin);
+        return plugin;
+    }
+
+    /** ZELA as above, linked (group 1 to 4, role 0 track or 1 reference). */
+    std::unique_ptr<juce::AudioPluginInstance> loadLinkedZela (zela::hosting::Format format, const juce::File& artefacts,
+                                                               float delayMs, int group, int role)
+    {
+        auto plugin = loadZela (format, artefacts, delayMs);
+        if (plugin != nullptr && ! zela::hosting::state::link (*plugin, format, group, role))
+            return nullptr;
         return plugin;
     }
 
@@ -114,6 +142,7 @@ namespace
         {
             juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), audio.getNumChannels(), block * blockSize, blockSize);
             plugin.processBlock (view, midi);
+            playHead.position += blockSize;
         }
 
         return (threadCpuNanoseconds() - start) / (blocksPerTurn * blockSize);
@@ -170,6 +199,10 @@ int main (int argc, char** argv)
             const auto suffix = " (" + zela::hosting::formatName (format) + (label.isEmpty() ? "" : ", " + label) + ")";
             contenders.push_back ({ "ZELA whole delay, 1.25 ms" + suffix, loadZela (format, artefacts, 1.25f), 496 + 60, {} });
             contenders.push_back ({ "ZELA fractional delay, 1.2345 ms" + suffix, loadZela (format, artefacts, 1.2345f), 496 + 59, {} });
+            // Linked: a reference publishing its track for group A (its own delay does nothing), and a
+            // track of group B that is not listening.
+            contenders.push_back ({ "ZELA publishing reference, group A" + suffix, loadLinkedZela (format, artefacts, 1.25f, 1, 1), 496, {} });
+            contenders.push_back ({ "ZELA linked track, 1.25 ms, not listening" + suffix, loadLinkedZela (format, artefacts, 1.25f, 2, 0), 496 + 60, {} });
         }
     }
 

@@ -31,6 +31,29 @@ juce::String alignResultText (const zela::AlignResult& result, double sampleRate
     return formatSigned (delayMs, 2) + " ms" + separator() + polarity.text() + "\n" + secondLine (result);
 }
 
+juce::String groupLetter (int group)
+{
+    return juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (1, 4, group) - 1));
+}
+
+juce::String groupOutcomeText (int aligned, int withoutMatch, int left, int group)
+{
+    const auto letter = groupLetter (group);
+
+    if (aligned + withoutMatch + left == 0)
+        return texts::noTracksLinked.text() + " " + letter;
+
+    juce::StringArray parts;
+    if (left > 0)
+        parts.add (texts::trackLeftGroup.text());
+    parts.add (aligned == 1 ? texts::oneTrackAligned.text() : juce::String (aligned) + " " + texts::tracksAligned.text());
+    if (withoutMatch > 0)
+        parts.add (juce::String (withoutMatch) + " " + texts::tracksWithoutMatch.text());
+
+    parts.removeRange (2, parts.size());
+    return parts.joinIntoString (separator());
+}
+
 juce::String breakAtSeparators (const juce::String& text, const juce::Font& font, float width)
 {
     juce::StringArray lines;

@@ -9,6 +9,14 @@
     whole Hz when the result turns the phase, then the confidence word (high only for quality 2). */
 juce::String alignResultText (const zela::AlignResult& result, double sampleRate);
 
+/** The letter of a link group, 1 to 4 for A to D (out of range clamped). */
+juce::String groupLetter (int group);
+
+/** The status line of a group's reference after a group ALIGN (group 1 to 4 for A to D): a track
+    that left first, then the tracks aligned, then those without a clear match, at most two of
+    these so that it fits the status area; or that no track is linked to the group. */
+juce::String groupOutcomeText (int aligned, int withoutMatch, int left, int group);
+
 /** The text with every line wider than width in the font broken after its last middle-dot
     separators until it fits or has none left, so that a long line wraps between its parts
     rather than inside one. */

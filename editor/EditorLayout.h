@@ -22,4 +22,10 @@ inline const juce::Rectangle<int> footerArea { 0, 256, 560, 44 };
 /** What the poll repaints of the align panel: from the progress bar down to the panel's bottom,
     so that the bar follows a listen smoothly. */
 inline const juce::Rectangle<int> alignRefreshArea { 212, 102, 176, 146 };
+
+/** The opacity of a control or reading that does nothing in the present state. */
+constexpr float dimmedAlpha = 0.35f;
+
+/** Full opacity for what is active, dimmedAlpha for what is not. */
+constexpr float alphaFor (bool active) { return active ? 1.0f : dimmedAlpha; }
 } // namespace layout

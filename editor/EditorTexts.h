@@ -67,6 +67,34 @@ inline constexpr TextPair highConfidence { "high confidence", "fiabilidad alta" 
 inline constexpr TextPair mediumConfidence { "medium confidence", "fiabilidad media" };
 inline constexpr TextPair phaseResult { "phase", "fase" };
 
+// The status line of a group's reference after ALIGN aligned its group.
+inline constexpr TextPair oneTrackAligned { "1 track aligned", "1 pista alineada" };
+inline constexpr TextPair tracksAligned { "tracks aligned", "pistas alineadas" };      // after a count
+inline constexpr TextPair tracksWithoutMatch { "no clear match", "sin coincidencia clara" };   // after a count
+inline constexpr TextPair trackLeftGroup { "A track left the group", "Una pista dej\xc3\xb3 el grupo" };
+inline constexpr TextPair noTracksLinked { "No tracks linked to", "Ninguna pista enlazada a" };   // before the group's letter
+
+// The link control in the header, its menu and its tips.
+inline constexpr TextPair linkCaption { "LINK", "ENLACE" };
+inline constexpr TextPair linkReferenceMark { "REF", "REF" };        // after the group's letter
+inline constexpr TextPair linkInUse { "in use", "en uso" };           // after the reference's mark
+inline constexpr TextPair linkOff { "Off", "Desactivado" };
+inline constexpr TextPair linkGroupHeading { "Group", "Grupo" };      // before the group's letter
+inline constexpr TextPair linkAsReference { "Reference", "Referencia" };
+inline constexpr TextPair linkAsTrack { "Track", "Pista" };
+inline constexpr TextPair linkOffTip { "Link: off. Click to make this the reference of a group A to D, or a track that aligns to one without a sidechain",
+                                       "Enlace: desactivado. Pulsa para hacer de esta la referencia de un grupo de A a D, o una pista que se alinea con ella sin sidechain" };
+inline constexpr TextPair linkReferenceTip { "Reference of its group: passes its track through, and its ALIGN aligns every track of the group",
+                                             "Referencia de su grupo: deja pasar su pista, y su ALINEAR alinea todas las pistas del grupo" };
+inline constexpr TextPair linkInUseTip { "Another instance is already this group's reference: this one waits, shares nothing, and takes over when it leaves",
+                                         "Otra instancia ya es la referencia de este grupo: esta espera, no comparte nada y la releva cuando se vaya" };
+inline constexpr TextPair linkTrackTip { "Track in its group: with the sidechain silent, ALIGN listens to the group's reference",
+                                         "Pista de su grupo: con el sidechain en silencio, ALINEAR escucha la referencia del grupo" };
+inline constexpr TextPair referencePassesThroughTip { "A reference passes its track through: this setting is kept and applies again when the role is dropped",
+                                                      "Una referencia deja pasar su pista tal cual: este ajuste se conserva y vuelve a aplicarse al quitarle el papel" };
+inline constexpr TextPair listenNeedsSidechainTip { "LISTEN needs the reference on the sidechain: the link does not bring it here",
+                                                    "ESCUCHA necesita la referencia en el sidechain: el enlace no la trae aqu\xc3\xad" };
+
 // The About box.
 inline constexpr TextPair aboutTitle { "ZELA 1.2.1", "ZELA 1.2.1" };
 inline constexpr TextPair aboutBody {

@@ -117,6 +117,7 @@ void ZelaEditor::configureButtons()
     alignButton.onClick = [this] { toggleAlign(); };
     undoButton.onClick = [this] { undoAlignment(); };
     languageButton.onClick = [this] { toggleLanguage(); };
+    linkButton.onClick = [this] { showLinkMenu(); };
 
     tipsButton.setComponentID (ui::tipsSwitchId);
     tipsButton.getProperties().set (ui::dotProperty, true);
@@ -151,8 +152,12 @@ void ZelaEditor::addControlsToBody()
 {
     for (auto* control : std::initializer_list<juce::Component*> { &aboutZone, &polarityButton, &phaseButton, &alignButton,
                                                                    &undoButton, &languageButton, &tipsButton, &trackButton,
-                                                                   &sumButton, &originalButton, &correctedButton, &bandBox })
+                                                                   &sumButton, &originalButton, &correctedButton, &bandBox,
+                                                                   &linkButton })
         body.addAndMakeVisible (control);
+
+    // The Standalone has no timeline to pair instances by, so it cannot link.
+    linkButton.setVisible (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone);
 }
 
 // The remembered size is read before the resize limits and the first size overwrite it.
@@ -211,6 +216,7 @@ void ZelaEditor::resized()
     align.removeFromTop (34);
     bandBox.setBounds (align.removeFromTop (26));
     undoButton.setBounds (layout::alignArea.getRight() - 70, layout::alignArea.getBottom() - 22, 70, 22);
+    linkButton.setBounds (layout::alignArea.getX(), layout::alignArea.getBottom() - 22, 100, 22);
 
     auto footer = layout::footerArea.reduced (12, 9);
     footer.removeFromLeft (64);

@@ -76,6 +76,15 @@ private:
 
     void syncAlignControls();
     void syncPhaseRow();
+    void syncLinkControls();
+    void applyTrackControlTips();
+    std::vector<juce::Component*> trackControls();
+    bool isWaitingReference() const;
+    juce::String linkCaption() const;
+    juce::String linkTip() const;
+    juce::PopupMenu linkMenu();
+    void showLinkMenu();
+    void chooseLink (int group, ZelaProcessor::LinkRole);
     void toggleAlign();
     void undoAlignment();
     void toggleLanguage();
@@ -99,12 +108,13 @@ private:
     std::unique_ptr<juce::Drawable> emblem;
     Body body;
     ValueField samplesField, msField, cmField, phaseFrequencyField;
-    juce::TextButton polarityButton, phaseButton, alignButton, undoButton, languageButton;
+    juce::TextButton polarityButton, phaseButton, alignButton, undoButton, languageButton, linkButton;
     juce::ComboBox bandBox;
     juce::TextButton trackButton, sumButton;
     juce::TextButton originalButton, correctedButton;
     std::unique_ptr<juce::ButtonParameterAttachment> polarityAttachment, phaseAttachment;
     bool live = false;
+    bool referenceRole = false; // the link's role as the track controls last showed it
     std::unique_ptr<ui::tema::Editor> themeEditor;
     std::unique_ptr<fam::VentanaTema> themeWindow;
     int seenPaletteGeneration = -1;

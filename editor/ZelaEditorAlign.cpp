@@ -23,7 +23,15 @@ void ZelaEditor::undoAlignment()
 
 juce::String ZelaEditor::resultMessage() const
 {
-    switch (processor.getAlignState())
+    const auto state = processor.getAlignState();
+
+    if (processor.isLinkReference() && (state == zela::AlignState::applied || state == zela::AlignState::noClearMatch))
+    {
+        const auto outcome = processor.getGroupOutcome();
+        return groupOutcomeText (outcome.aligned, outcome.noClearMatch, outcome.left, processor.getLinkGroup());
+    }
+
+    switch (state)
     {
         case zela::AlignState::listening:    return texts::listening.text();
         case zela::AlignState::noClearMatch: return texts::noClearMatch.text();

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr float dimmedAlpha = 0.35f;
+using layout::dimmedAlpha;
 
 void drawLabel (juce::Graphics& g, const TextPair& label, juce::Rectangle<int> area,
                 juce::Justification justification = juce::Justification::centredLeft)

@@ -7,15 +7,7 @@
 #include "Palette.h"
 #include "SettingsStore.h"
 
-namespace
-{
-constexpr float dimmedAlpha = 0.35f;
-
-float alphaFor (bool active)
-{
-    return active ? 1.0f : dimmedAlpha;
-}
-} // namespace
+using layout::alphaFor;
 
 void ZelaEditor::timerCallback()
 {
@@ -24,7 +16,10 @@ void ZelaEditor::timerCallback()
 
     tipsButton.setToggleState (settings.tipsEnabled(), juce::dontSendNotification);
 
-    const auto nowLive = processor.isReferencePresent() || processor.getAlignState() == zela::AlignState::listening;
+    // A linked track may always press ALIGN: it listens to its group's reference, or says why not;
+    // so may a group's reference, whose ALIGN aligns the group.
+    const auto nowLive = processor.isReferencePresent() || processor.getAlignState() == zela::AlignState::listening
+                         || processor.isLinkedTrack() || processor.isLinkReference();
 
     if (nowLive != live)
     {
@@ -35,6 +30,7 @@ void ZelaEditor::timerCallback()
     for (auto* field : { &samplesField, &msField, &cmField })
         field->refresh();
 
+    syncLinkControls();
     syncPhaseRow();
     syncAlignControls();
 
@@ -43,12 +39,13 @@ void ZelaEditor::timerCallback()
     body.repaint (layout::meterArea);
 }
 
-// The frequency stays readable and adjustable while the phase stage is off, dimmed.
+// The frequency stays readable and adjustable while the phase stage is off, dimmed; in a
+// reference it is dimmed with the rest of the track's controls.
 void ZelaEditor::syncPhaseRow()
 {
     phaseFrequencyField.refresh();
     const auto phaseOn = processor.parameters.getRawParameterValue (zela::ParameterIds::phase)->load() > 0.5f;
-    phaseFrequencyField.setAlpha (alphaFor (phaseOn));
+    phaseFrequencyField.setAlpha (alphaFor (phaseOn && ! referenceRole));
 }
 
 // Each setter below leaves a component alone when the value is already in place, so a steady

@@ -14,7 +14,6 @@ void ZelaEditor::updateTexts()
 
     polarityButton.setButtonText (texts::polarityCaption.text());
     phaseButton.setButtonText (texts::phaseCaption.text());
-    phaseButton.setTooltip (texts::phaseTip.text());
     undoButton.setButtonText (texts::undoCaption.text());
 
     bandBox.clear (juce::dontSendNotification);
@@ -33,14 +32,10 @@ void ZelaEditor::updateTexts()
     tipsButton.setTooltip (texts::tipsTip.text());
     aboutZone.setTooltip (texts::aboutTip.text());
 
-    for (auto* field : { &samplesField, &msField, &cmField })
-        field->setTooltip (texts::valueFieldTip.text());
-
-    phaseFrequencyField.setTooltip (texts::phaseFrequencyTip.text());
-
+    applyTrackControlTips();
     alignButton.setTooltip (texts::alignTip.text());
 
-    timerCallback(); // the ALIGN caption and the band selection
+    timerCallback(); // the ALIGN caption, the band selection and the link control
     repaint();
 }
 

@@ -21,7 +21,9 @@ enum class NoMatchReason : int
     noPeak = 2,          ///< no lag stands out from the others
     atEdge = 3,          ///< the best lag lies on the window's edge: the delay may be beyond it
     sourcesCompete = 4,  ///< another source is louder in the reference and points elsewhere
-    phaseTurns = 5       ///< the two signals' phase turns with frequency: no one delay fits the band
+    phaseTurns = 5,      ///< the two signals' phase turns with frequency: no one delay fits the band
+    noReference = 6,     ///< nothing to listen to: no sidechain signal and no linked reference
+    referenceLeft = 7    ///< the linked reference left the group during the listen
 };
 
 /** The reason's stable name, as `zela-align --json` writes it ("" for none). */
@@ -34,6 +36,8 @@ inline const char* getReasonName (NoMatchReason reason) noexcept
         case NoMatchReason::atEdge:         return "atEdge";
         case NoMatchReason::sourcesCompete: return "sourcesCompete";
         case NoMatchReason::phaseTurns:     return "phaseTurns";
+        case NoMatchReason::noReference:    return "noReference";
+        case NoMatchReason::referenceLeft:  return "referenceLeft";
         case NoMatchReason::none:           break;
     }
     return "";

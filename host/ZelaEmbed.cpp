@@ -39,7 +39,8 @@ juce::String ZelaEmbed::stateSignature()
          + "|" + juce::String (rawValue (zela::ParameterIds::phaseFreq), 1)
          + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::phaseOrder)))
          + "|" + juce::String (rawValue (zela::ParameterIds::phaseQ), 3)
-         + "|" + juce::String (owner.getWorkingSampleRate());
+         + "|" + juce::String (owner.getWorkingSampleRate())
+         + "|" + juce::String (owner.getLinkGroup()) + juce::String ((int) owner.getLinkRole());
 }
 
 juce::RangedAudioParameter* ZelaEmbed::dragParameter()

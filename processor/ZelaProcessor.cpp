@@ -57,6 +57,8 @@ ZelaProcessor::ZelaProcessor()
 
 ZelaProcessor::~ZelaProcessor()
 {
+    zela::LinkRegistry::shared().leave (this);
+    groupFollower.stopTimer();
     cancelPendingUpdate();
     stopThread (2000);
     reaperView.reset();
@@ -80,7 +82,7 @@ bool ZelaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     stopThread (2000);
-    cancelAlign();   // a running alignment is abandoned without a result
+    abandonListen();   // a running alignment is abandoned without a result
 
     workingSampleRate.store (sampleRate);
     blockSize = std::max (1, maximumExpectedSamplesPerBlock);
@@ -109,6 +111,7 @@ void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
     referencePresent.store (false);
 
     capture.prepare ((int) (sampleRate * 4.0));
+    prepareLinkRings (sampleRate);
     estimator.prepare (sampleRate);
 
     if (mainDelay.getBaseLatency() != getLatencySamples())
@@ -152,7 +155,7 @@ zela::PhaseSetting ZelaProcessor::phaseSetting() const noexcept
 
 void ZelaProcessor::applyParameterTarget (bool bypassed) noexcept
 {
-    if (bypassed || isOn (originalValue))
+    if (bypassed || isOn (originalValue) || isLinkReference())
     {
         mainDelay.setTarget (0.0, false);
         phaseStage.setTarget ({});
@@ -197,15 +200,18 @@ void ZelaProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed) no
     applyParameterTarget (bypassed);
     const bool addReference = listenSum.load() && ! bypassed && sidechain.getNumChannels() > 0;
     const bool captureInput = capturing.load() && ! bypassed;
+    const auto links = linkTargets (captureInput);
 
     for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-        processSubBlock (main, sidechain, start, std::min (blockSize, buffer.getNumSamples() - start), addReference, captureInput);
+        processSubBlock (main, sidechain, start, std::min (blockSize, buffer.getNumSamples() - start),
+                         addReference, captureInput, links);
 
     referencePresent.store (sidechain.getNumChannels() > 0 && referenceHold > 0);
 }
 
 void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& sidechain,
-                                     int start, int length, bool addReference, bool captureInput) noexcept
+                                     int start, int length, bool addReference, bool captureInput,
+                                     const LinkTargets& links) noexcept
 {
     const int n = main.getNumChannels();
     auto* track = scratch.getWritePointer (trackMono);
@@ -217,7 +223,14 @@ void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce:
 
     const float referencePeak = zela::blocks::finitePeak (reference, length);
 
-    if (captureInput)
+    const auto position = links.position ? std::optional<int64_t> (*links.position + start) : std::nullopt;
+
+    if (links.publish != nullptr)
+        links.publish->write (track, length, position);
+
+    if (links.capture != nullptr)
+        links.capture->write (track, length, position);
+    else if (captureInput)
         capture.push (track, reference, length);
 
     auto* dry = track;

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <mutex>
+#include <optional>
 
 #include "AlignResult.h"
 #include "AlignState.h"
@@ -10,7 +12,9 @@
 #include "CaptureFifo.h"
 #include "CorrelationMeter.h"
 #include "DelayLine.h"
+#include "LinkRegistry.h"
 #include "PhaseStage.h"
+#include "TimelinePairing.h"
 #include "ParameterLayout.h"
 
 class ZelaEmbed;
@@ -98,8 +102,12 @@ public:
         alignment, once. */
     void undoAlign();
 
-    bool canUndoAlign() const noexcept                { return undoAvailable; }
+    /** In a reference: whether its last group alignment can be undone in the tracks it aligned. */
+    bool canUndoAlign() const noexcept                { return isLinkReference() ? groupUndoAvailable : undoAvailable; }
     zela::AlignState getAlignState() const noexcept   { return (zela::AlignState) alignState.load(); }
+
+    /** True once the analysis thread has begun taking audio for the listen that was started. */
+    bool isCapturing() const noexcept                 { return capturing.load(); }
 
     /** 0 at the start of a listen, usable audio gathered over two seconds, 1 once applied. */
     float getAlignProgress() const noexcept           { return alignProgress.load(); }
@@ -107,10 +115,47 @@ public:
     /** Samples captured for the listen that the analysis thread has not taken yet. A host playing
         faster than real time (an offline render) can fill the four-second capture ring, whose
         newest samples are then dropped. */
-    int getAlignBacklog() const noexcept              { return capture.getNumReady(); }
+    int getAlignBacklog() const noexcept              { return capture.getNumReady() + getLinkedBacklog(); }
 
     /** The result of the last finished alignment (all zero before the first). */
     zela::AlignResult getLastAlignResult() const noexcept { return publishedResult; }
+
+    //==============================================================================
+    /** What an instance is in its link group. Stored by number, so the values never change. */
+    enum class LinkRole : int { track = 0, reference = 1 };
+
+    /** Where a listen takes its reference from: chosen when ALIGN starts, kept until it ends. */
+    enum class AlignSource : int { sidechain = 0, link = 1 };
+
+    /** The link group: 0 off, 1 to 4 for A to D. */
+    int getLinkGroup() const noexcept                 { return linkGroup.load(); }
+    LinkRole getLinkRole() const noexcept             { return (LinkRole) linkRole.load(); }
+
+    /** Links the instance to a group (0 off, 1 to 4) in a role; anything out of range means off.
+        Tells the host that the project changed. */
+    void setLink (int group, LinkRole role);
+
+    /** A reference in a group is inactive for the track: its delay, polarity, phase and A/B keep
+        their values but do nothing. */
+    bool isLinkReference() const noexcept             { return getLinkGroup() != 0 && getLinkRole() == LinkRole::reference; }
+
+    /** A track in a link group: ALIGN listens to the group's reference when the sidechain is silent. */
+    bool isLinkedTrack() const noexcept               { return getLinkGroup() != 0 && getLinkRole() == LinkRole::track; }
+
+    /** The reference that publishes for its group; a second reference in a group waits. */
+    bool isPublishingReference() const noexcept       { return publishing.load(); }
+
+    /** The source of the listen running, or of the last one. */
+    AlignSource getAlignSource() const noexcept       { return (AlignSource) alignSource.load(); }
+
+    /** How the last group alignment of this reference went: its tracks aligned, those that found
+        no clear match, and those that left the group meanwhile. */
+    struct GroupOutcome
+    {
+        int aligned = 0, noClearMatch = 0, left = 0;
+    };
+
+    GroupOutcome getGroupOutcome() const noexcept     { return groupOutcome; }
 
     /** The delay line's base latency: what the plug-in reports to the host. */
     int getBaseLatency() const noexcept { return mainDelay.getBaseLatency(); }
@@ -132,17 +177,40 @@ public:
 
 private:
     void process (juce::AudioBuffer<float>&, bool bypassed) noexcept;
+    /** Where the audio thread hands the track on in this block: a reference's published signal,
+        a linked listen's own capture, and the timeline position of the block's first sample. */
+    struct LinkTargets
+    {
+        zela::TimelineRing* publish = nullptr;
+        zela::TimelineRing* capture = nullptr;
+        std::optional<int64_t> position;
+    };
+
     void processSubBlock (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& sidechain,
-                          int start, int length, bool addReference, bool captureInput) noexcept;
+                          int start, int length, bool addReference, bool captureInput,
+                          const LinkTargets&) noexcept;
+    LinkTargets linkTargets (bool captureInput) noexcept;
+    std::optional<int64_t> timelinePosition() noexcept;
+    bool applyLink (int group, LinkRole role);
+    void refreshLink();
+    int getLinkedBacklog() const noexcept;
+    void prepareLinkRings (double sampleRate);
+    bool chooseAlignSource();
     void applyParameterTarget (bool bypassed) noexcept;
     zela::PhaseSetting phaseSetting() const noexcept;
     bool isOn (const std::atomic<float>* raw) const noexcept { return raw->load() > 0.5f; }
 
     void run() override;
     void handleAsyncUpdate() override;
+    void abandonListen();
+    void startGroupAlign();
+    void followGroupAlign();
+    void cancelGroupAlign();
+    void undoGroupAlign();
     void beginCapture();
     void drainCapture (std::vector<float>& track, std::vector<float>& reference);
-    void finishCapture();
+    void finishCapture (std::optional<zela::AlignResult> result = std::nullopt);
+    int drainLinkedCapture (std::vector<float>& track, std::vector<float>& reference);
 
     std::atomic<float>* const delayValue;
     std::atomic<float>* const polarityValue;
@@ -183,6 +251,56 @@ private:
     // generation is still the latest, so a stale result never lands on a restarted listen.
     std::atomic<int> startGeneration { 0 };
     int captureGeneration = 0, pendingGeneration = 0;
+
+    // The link. The rings are made off the audio thread, and replaced only by prepareToPlay; the
+    // audio thread reaches them through the plain pointers. linkLock guards the owning pointers
+    // and the source a listen was started with.
+    std::atomic<int> linkGroup { 0 }, linkRole { 0 };
+    std::atomic<bool> publishing { false };
+    std::atomic<int> alignSource { (int) AlignSource::sidechain };
+    std::mutex linkLock;
+    std::shared_ptr<zela::TimelineRing> publishRing, ownRing;
+    std::atomic<zela::TimelineRing*> publishTarget { nullptr }, ownTarget { nullptr };
+    struct LinkedListen
+    {
+        std::shared_ptr<const zela::TimelineRing> own, reference;
+        int group = 0;
+        uint64_t session = 0;
+    };
+    LinkedListen requestedListen;   // set by startAlign, taken by the analysis thread
+    LinkedListen runningListen;     // the analysis thread's own
+    zela::TimelinePairing pairing;
+
+    // ALIGN in a reference aligns its group: each track runs its own listen, started, followed,
+    // cancelled and undone from here on the message thread.
+    class GroupTrack : public zela::LinkTrack
+    {
+    public:
+        explicit GroupTrack (ZelaProcessor& ownerToUse) : owner (ownerToUse) {}
+        void startGroupAlign (uint64_t job) override;
+        void cancelGroupAlign (uint64_t job) override;
+        void undoGroupAlign (uint64_t job) override;
+        Outcome getGroupAlignOutcome (uint64_t job) const override;
+        float getGroupAlignProgress() const override { return owner.getAlignProgress(); }
+
+    private:
+        ZelaProcessor& owner;
+    };
+
+    struct GroupFollower : juce::Timer
+    {
+        explicit GroupFollower (ZelaProcessor& ownerToUse) : owner (ownerToUse) {}
+        void timerCallback() override { owner.followGroupAlign(); }
+        ZelaProcessor& owner;
+    };
+
+    GroupTrack groupTrack { *this };
+    GroupFollower groupFollower { *this };
+    uint64_t groupJob = 0;               // a reference's running or last group alignment
+    std::vector<uint64_t> groupJobTracks;
+    GroupOutcome groupOutcome;
+    bool groupUndoAvailable = false;
+    uint64_t memberOfGroupJob = 0;       // a track's: the group alignment its listen belongs to
 
     std::unique_ptr<ZelaEmbed> reaperView;
 

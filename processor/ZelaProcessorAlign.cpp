@@ -16,6 +16,25 @@ void ZelaProcessor::startAlign()
     if (getAlignState() == zela::AlignState::listening)
         return;
 
+    if (isLinkReference())
+    {
+        startGroupAlign();
+        return;
+    }
+
+    memberOfGroupJob = 0;   // started here, not by the group's reference
+
+    if (! chooseAlignSource())
+    {
+        {
+            const juce::ScopedLock lock (resultLock);
+            publishedResult = {};
+            publishedResult.reason = zela::NoMatchReason::noReference;
+        }
+        alignState.store ((int) zela::AlignState::noClearMatch);
+        return;
+    }
+
     startGeneration.fetch_add (1);
     alignProgress.store (0.0f);
     alignState.store ((int) zela::AlignState::listening);
@@ -24,6 +43,12 @@ void ZelaProcessor::startAlign()
 }
 
 void ZelaProcessor::cancelAlign()
+{
+    cancelGroupAlign();
+    abandonListen();
+}
+
+void ZelaProcessor::abandonListen()
 {
     capturing.store (false);
     startRequested.store (false);
@@ -34,6 +59,12 @@ void ZelaProcessor::cancelAlign()
 
 void ZelaProcessor::undoAlign()
 {
+    if (isLinkReference())
+    {
+        undoGroupAlign();
+        return;
+    }
+
     if (! undoAvailable)
         return;
 
@@ -68,12 +99,35 @@ void ZelaProcessor::beginCapture()
     captureGeneration = startGeneration.load();
     capture.discardAll();
     estimator.reset (getBand());   // the band stays fixed for the whole capture
+
+    {
+        const std::lock_guard<std::mutex> hold (linkLock);
+        runningListen = requestedListen;
+    }
+
+    if (runningListen.reference != nullptr)
+        pairing.begin (runningListen.own, runningListen.reference);
+    else
+        pairing.end();
+
     capturing.store (true);
 }
 
 void ZelaProcessor::drainCapture (std::vector<float>& track, std::vector<float>& reference)
 {
-    const int available = capture.drainInto (track, reference);
+    const bool linked = runningListen.reference != nullptr;
+
+    if (linked && zela::LinkRegistry::shared().getSession (runningListen.group) != runningListen.session)
+    {
+        // The reference left (or changed its rate): nothing from half a listen is applied.
+        zela::AlignResult nothing;
+        nothing.reason = zela::NoMatchReason::referenceLeft;
+        finishCapture (nothing);
+        return;
+    }
+
+    const int available = linked ? drainLinkedCapture (track, reference)
+                                 : capture.drainInto (track, reference);
 
     // The estimator decides frame by frame when it has heard enough (and ignores anything after
     // that), so the result does not depend on the host's block size or on the drains' timing.
@@ -83,20 +137,32 @@ void ZelaProcessor::drainCapture (std::vector<float>& track, std::vector<float>&
         alignProgress.store ((float) estimator.progress());
     }
 
-    if (estimator.hasFinished())
+    // A linked listen also ends after fifteen seconds of its own track, paired or not (stopped,
+    // without a position, or never heard by the reference), as a routed one does.
+    const bool linkedTimeUp = linked && pairing.getTrackSamplesOffered() >= (int64_t) (getWorkingSampleRate() * 15.0);
+
+    if (estimator.hasFinished() || linkedTimeUp)
         finishCapture();
 }
 
-void ZelaProcessor::finishCapture()
+int ZelaProcessor::drainLinkedCapture (std::vector<float>& track, std::vector<float>& reference)
+{
+    capture.discardAll();   // nothing is routed for this listen
+    return pairing.pull (track, reference);
+}
+
+void ZelaProcessor::finishCapture (std::optional<zela::AlignResult> result)
 {
     capturing.store (false);
+    pairing.end();
+    runningListen = {};
 
     if (getAlignState() != zela::AlignState::listening || startRequested.load())
         return;   // cancelled or restarted meanwhile
 
     {
         const juce::ScopedLock lock (resultLock);
-        pendingResult = estimator.estimateWithPhase();
+        pendingResult = result ? *result : estimator.estimateWithPhase();
         pendingGeneration = captureGeneration;
     }
 

@@ -1,5 +1,5 @@
 // Saving and restoring the plug-in state: the parameter tree plus the analysis band, the
-// listen-sum flag and the editor's last size, in JUCE's binary XML container.
+// listen-sum flag, the link and the editor's last size, in JUCE's binary XML container.
 
 #include "ZelaProcessor.h"
 
@@ -9,7 +9,8 @@
 
 namespace
 {
-    const juce::Identifier bandId { "band" }, listenId { "listen" }, widthId { "uiW" }, heightId { "uiH" };
+    const juce::Identifier bandId { "band" }, listenId { "listen" }, widthId { "uiW" }, heightId { "uiH" },
+                           linkGroupId { "linkGroup" }, linkRoleId { "linkRole" };
 
     constexpr int maximumEditorSide = 20000;
 
@@ -99,6 +100,18 @@ void ZelaProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (bandId, getBand(), nullptr);
     state.setProperty (listenId, getListenSum(), nullptr);
 
+    // An instance that is not linked saves what it always saved, even after loading a linked state.
+    if (getLinkGroup() != 0)
+    {
+        state.setProperty (linkGroupId, getLinkGroup(), nullptr);
+        state.setProperty (linkRoleId, (int) getLinkRole(), nullptr);
+    }
+    else
+    {
+        state.removeProperty (linkGroupId, nullptr);
+        state.removeProperty (linkRoleId, nullptr);
+    }
+
     if (const auto [width, height] = getEditorSize(); width > 0 && height > 0)
     {
         state.setProperty (widthId, width, nullptr);
@@ -133,6 +146,11 @@ void ZelaProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto height = storedInteger (state.getProperty (heightId), 1, maximumEditorSide);
     if (width && height)
         setEditorSize (*width, *height);
+
+    // A link value that is missing, damaged or unknown loads as off.
+    const auto group = storedInteger (state.getProperty (linkGroupId), 0, zela::LinkRegistry::numGroups);
+    const auto role = storedInteger (state.getProperty (linkRoleId), 0, 1);
+    applyLink (group && role ? *group : 0, role ? (LinkRole) *role : LinkRole::track);
 
     parameters.replaceState (state);
 }

@@ -284,3 +284,30 @@ TEST_F (AlignPanelTest, sumStaysAvailableWhileSelectedEvenWithoutAReference)
     EXPECT_FALSE (w.sumButton().isEnabled());
     EXPECT_NEAR (w.sumButton().getAlpha(), 0.35f, 0.002f);
 }
+
+// A group's reference reports its group ALIGN in one line that fits the status area's two lines
+// in both languages.
+TEST_F (EditorTest, aGroupOutcomeFitsTheStatusAreaInBothLanguages)
+{
+    struct Case { int aligned, withoutMatch, left; const char* english; const char* spanish; };
+    const Case cases[] {
+        { 4, 1, 0, "4 tracks aligned  \xc2\xb7  1 no clear match", "4 pistas alineadas  \xc2\xb7  1 sin coincidencia clara" },
+        { 1, 0, 0, "1 track aligned", "1 pista alineada" },
+        { 0, 2, 0, "0 tracks aligned  \xc2\xb7  2 no clear match", "0 pistas alineadas  \xc2\xb7  2 sin coincidencia clara" },
+        { 3, 1, 1, "A track left the group  \xc2\xb7  3 tracks aligned", "Una pista dej\xc3\xb3 el grupo  \xc2\xb7  3 pistas alineadas" },
+        { 0, 0, 0, "No tracks linked to A", "Ninguna pista enlazada a A" } };
+
+    const auto font = boldFont (12.0f);
+    for (const auto& c : cases)
+        for (const bool english : { true, false })
+        {
+            setEnglish (english);
+            const auto text = groupOutcomeText (c.aligned, c.withoutMatch, c.left, 1);
+            EXPECT_EQ (text, juce::String (juce::CharPointer_UTF8 (english ? c.english : c.spanish)));
+
+            const auto lines = juce::StringArray::fromLines (breakAtSeparators (text, font, (float) layout::alignArea.getWidth()));
+            EXPECT_LE (lines.size(), 2) << text;
+            for (const auto& line : lines)
+                EXPECT_LE (textWidth (font, line), (float) layout::alignArea.getWidth()) << line;
+        }
+}

@@ -246,3 +246,61 @@ TEST_F (WindowPictureTest, aNewPaletteShowsWithinOneTick)
 
     expectPanelBands (image);
 }
+
+struct LinkPicture
+{
+    int group;
+    ZelaProcessor::LinkRole role;
+    bool english, light;
+    const char* name;
+};
+
+class LinkPictureTest : public WindowPictureTest, public ::testing::WithParamInterface<LinkPicture>
+{
+protected:
+    void TearDown() override
+    {
+        processor().setLink (0, ZelaProcessor::LinkRole::track); // the registry is the process's own
+        WindowPictureTest::TearDown();
+    }
+};
+
+// The link control off, as a group's reference and as a track; a reference's delay is dimmed.
+TEST_P (LinkPictureTest, linkControl)
+{
+    const auto& c = GetParam();
+    setEnglish (c.english);
+    processor().setParameterFromPlain ("delay", 1.0f);
+    processor().setLink (c.group, c.role);
+    openWindow();
+
+    if (c.light)
+        replaceCurrentPalette (lightPalette());
+
+    const auto image = picture (juce::String ("link-") + c.name);
+
+    expectPanelBands (image);
+    const auto button = window().linkButton().getBounds();
+    EXPECT_FALSE (near (mostDifferentPixel (image, button.reduced (4), currentPalette.placa), currentPalette.placa, 40))
+        << "the caption";
+
+    const juce::Rectangle<int> samplesNumber { 60, 78, 70, 24 };
+    const auto reference = c.group != 0 && c.role == ZelaProcessor::LinkRole::reference;
+    EXPECT_NE ((bool) near (mostDifferentPixel (image, samplesNumber, currentPalette.fondo), currentPalette.texto, 8), reference)
+        << "the delay is dimmed only in a reference";
+}
+
+INSTANTIATE_TEST_SUITE_P (StatesLanguagesAndThemes, LinkPictureTest, ::testing::Values (
+    LinkPicture { 0, ZelaProcessor::LinkRole::track, true, false, "off-english-dark" },
+    LinkPicture { 0, ZelaProcessor::LinkRole::track, false, false, "off-spanish-dark" },
+    LinkPicture { 0, ZelaProcessor::LinkRole::track, true, true, "off-english-light" },
+    LinkPicture { 0, ZelaProcessor::LinkRole::track, false, true, "off-spanish-light" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::reference, true, false, "reference-english-dark" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::reference, false, false, "reference-spanish-dark" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::reference, true, true, "reference-english-light" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::reference, false, true, "reference-spanish-light" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::track, true, false, "track-english-dark" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::track, false, false, "track-spanish-dark" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::track, true, true, "track-english-light" },
+    LinkPicture { 1, ZelaProcessor::LinkRole::track, false, true, "track-spanish-light" }),
+    [] (const ::testing::TestParamInfo<LinkPicture>& c) { return juce::String (c.param.name).replaceCharacter ('-', '_').toStdString(); });

@@ -25,4 +25,7 @@ struct ZelaEditorInspector
     juce::TextButton& sumButton() const          { return editor.sumButton; }
     juce::TextButton& originalButton() const     { return editor.originalButton; }
     juce::TextButton& correctedButton() const    { return editor.correctedButton; }
+    juce::TextButton& linkButton() const         { return editor.linkButton; }
+    juce::PopupMenu linkMenu() const             { return editor.linkMenu(); }
+    std::vector<juce::Component*> trackControls() const { return editor.trackControls(); }
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "HostedBundle.h"
+#include "HostedState.h"
 #include "TemporaryUserFolders.h"
 
 #include <cstring>
@@ -11,6 +12,7 @@
 
 using zela::hosting::Format;
 using zela::hosting::findParameter;
+using namespace zela::hosting::state;
 
 namespace
 {
@@ -23,11 +25,6 @@ namespace
         const char* name;
         size_t begin, end;
     };
-
-    uint32_t readLittleEndian32 (const juce::MemoryBlock& bytes, size_t at)
-    {
-        return juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + at);
-    }
 
     /** The parts of the plug-in's state: the binary XML container, then (VST3 only) the wrapper's
         trailer: a zero int64, its private data, the private data's 64-bit size and the mark. */
@@ -85,70 +82,6 @@ namespace
             damaged.emplace_back (state.getData(), size);
         return damaged;
     }
-
-    /** The state with its XML text replaced, the rest (the VST3 wrapper's trailer) kept. */
-    juce::MemoryBlock withXmlText (const juce::MemoryBlock& state, const char* xml, size_t xmlBytes)
-    {
-        const size_t containerEnd = 8 + readLittleEndian32 (state, 4) + 1;
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);   // "VC2!"
-        out.writeInt ((int) xmlBytes);
-        out.write (xml, xmlBytes);
-        out.writeByte (0);
-        out.write (static_cast<const char*> (state.getData()) + containerEnd, state.getSize() - containerEnd);
-        return out.getMemoryBlock();
-    }
-
-    /** What JUCE's VST3 host saves: the component's stream, base64 in a "VST3PluginState" XML. */
-    struct Vst3HostState
-    {
-        static juce::MemoryBlock pluginBytes (const juce::MemoryBlock& hostState)
-        {
-            juce::MemoryBlock bytes;
-            if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-                if (auto* component = xml->getChildByName ("IComponent"))
-                    bytes.fromBase64Encoding (component->getAllSubText());
-            return bytes;
-        }
-
-        static juce::MemoryBlock withPluginBytes (const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes)
-        {
-            auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-            auto* component = xml->getChildByName ("IComponent");
-            component->deleteAllTextElements();
-            component->addTextElement (bytes.toBase64Encoding());
-            juce::MemoryBlock result;
-            juce::AudioProcessor::copyXmlToBinary (*xml, result);
-            return result;
-        }
-    };
-
-    /** What JUCE's LV2 host saves: Turtle in which the plug-in's bytes are one base64 string literal. */
-    struct Lv2HostState
-    {
-        static juce::Range<int> literal (const juce::String& turtle)
-        {
-            const auto start = turtle.indexOf ("StateString");
-            const auto open = turtle.indexOfChar (start, '"') + 1;
-            return { open, turtle.indexOfChar (open, '"') };
-        }
-
-        static juce::MemoryBlock pluginBytes (const juce::MemoryBlock& hostState)
-        {
-            const auto turtle = hostState.toString();
-            juce::MemoryBlock bytes;
-            bytes.fromBase64Encoding (turtle.substring (literal (turtle).getStart(), literal (turtle).getEnd()));
-            return bytes;
-        }
-
-        static juce::MemoryBlock withPluginBytes (const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes)
-        {
-            const auto turtle = hostState.toString();
-            const auto range = literal (turtle);
-            const auto result = turtle.replaceSection (range.getStart(), range.getLength(), bytes.toBase64Encoding());
-            return { result.toRawUTF8(), result.getNumBytesAsUTF8() };
-        }
-    };
 }
 
 class CorruptState : public ::testing::TestWithParam<Format>
@@ -166,15 +99,14 @@ protected:
         zela::hosting::settle (*plugin);
         plugin->getStateInformation (hostState);
 
-        pluginBytes = GetParam() == Format::vst3 ? Vst3HostState::pluginBytes (hostState) : Lv2HostState::pluginBytes (hostState);
+        pluginBytes = zela::hosting::state::pluginBytes (GetParam(), hostState);
         ASSERT_GT (pluginBytes.getSize(), 9u);
         ASSERT_EQ (readLittleEndian32 (pluginBytes, 0), 0x21324356u);   // "VC2!"
     }
 
     juce::MemoryBlock hostStateWith (const juce::MemoryBlock& bytes) const
     {
-        return GetParam() == Format::vst3 ? Vst3HostState::withPluginBytes (hostState, bytes)
-                                          : Lv2HostState::withPluginBytes (hostState, bytes);
+        return withPluginBytes (GetParam(), hostState, bytes);
     }
 
     void load (const juce::MemoryBlock& bytes)

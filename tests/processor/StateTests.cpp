@@ -242,3 +242,68 @@ TEST (State, NonNumericParameterValuesFallBackToDefaults)
     EXPECT_FLOAT_EQ (plain (processor, "original"), 0.0f);
     EXPECT_EQ (xmlText (save (processor)).find ("nan"), std::string::npos);
 }
+
+//==============================================================================
+TEST (LinkState, TheLinkIsSavedOnlyWhenSetAndLoadsBack)
+{
+    ZelaProcessor linked, fresh;
+    EXPECT_EQ (xmlText (save (fresh)).find ("link"), std::string::npos);
+
+    linked.setLink (3, ZelaProcessor::LinkRole::reference);
+    const auto blob = save (linked);
+    EXPECT_NE (xmlText (blob).find ("linkGroup=\"3\" linkRole=\"1\""), std::string::npos) << xmlText (blob);
+
+    fresh.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (fresh.getLinkGroup(), 3);
+    EXPECT_EQ (fresh.getLinkRole(), ZelaProcessor::LinkRole::reference);
+
+    fresh.setLink (0, ZelaProcessor::LinkRole::track);   // unlinked again: the loaded attributes go
+    EXPECT_EQ (xmlText (save (fresh)).find ("link"), std::string::npos);
+}
+
+TEST (LinkState, DamagedOrUnknownLinkValuesLoadAsOff)
+{
+    for (const char* attributes : { "linkGroup=\"5\" linkRole=\"0\"", "linkGroup=\"-1\" linkRole=\"1\"",
+                                    "linkGroup=\"2\" linkRole=\"7\"", "linkGroup=\"x\" linkRole=\"1\"",
+                                    "linkGroup=\"2\"", "linkRole=\"1\"", "linkGroup=\"1e400\" linkRole=\"1\"" })
+    {
+        ZelaProcessor p;
+        p.setLink (1, ZelaProcessor::LinkRole::reference);
+        const auto blob = containerAround (std::string ("<ZELA band=\"1\" ") + attributes + "/>");
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (p.getLinkGroup(), 0) << attributes;
+        EXPECT_EQ (p.getBand(), 1) << attributes;
+    }
+}
+
+TEST (LinkState, AnUnknownRootAttributeLeavesEverythingElseLoading)
+{
+    const auto blob = containerAround ("<ZELA band=\"2\" listen=\"1\" fromTheFuture=\"9\" linkGroup=\"4\" linkRole=\"0\" uiW=\"600\" uiH=\"320\">"
+                                       "<PARAM id=\"delay\" value=\"2.5\"/></ZELA>");
+    ZelaProcessor p;
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    EXPECT_EQ (p.getBand(), 2);
+    EXPECT_TRUE (p.getListenSum());
+    EXPECT_EQ (p.getLinkGroup(), 4);
+    EXPECT_EQ (p.getLinkRole(), ZelaProcessor::LinkRole::track);
+    EXPECT_EQ (p.getEditorSize(), std::make_pair (600, 320));
+    EXPECT_FLOAT_EQ (plain (p, "delay"), 2.5f);
+}
+
+TEST (LinkState, ChangingTheLinkTellsTheHostThatTheProjectChanged)
+{
+    ZelaProcessor p;
+    zela::test::HostRecorder host;
+    p.addListener (&host);
+
+    p.setLink (2, ZelaProcessor::LinkRole::track);
+    p.setLink (2, ZelaProcessor::LinkRole::track);   // unchanged: nothing to tell
+    p.setLink (2, ZelaProcessor::LinkRole::reference);
+    p.setLink (9, ZelaProcessor::LinkRole::reference);   // out of range: off
+    p.removeListener (&host);
+
+    EXPECT_EQ (host.stateChanges, 3);
+    EXPECT_EQ (p.getLinkGroup(), 0);
+    EXPECT_TRUE (host.changes.empty());   // no parameter moved
+}

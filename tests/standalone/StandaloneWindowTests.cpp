@@ -165,4 +165,9 @@ TEST_F (StandaloneWindow, showsThePluginWindow)
 
     EXPECT_EQ (panelRows.size(), 88);
     EXPECT_TRUE (rowsWithColour (picture, turquesaPalette.fondo, 150).contains (header + 150));
+
+    // The Standalone has no timeline to link by: the link button's corner of the align panel,
+    // beside UNDO, is bare.
+    const juce::Rectangle<int> linkCorner { 212, header + 226, 100, 22 };
+    EXPECT_TRUE (near (mostDifferentPixel (picture, linkCorner, turquesaPalette.fondo), turquesaPalette.fondo, 0));
 }
