@@ -1,5 +1,5 @@
-// The link control: the header button and its menu, and what a link changes elsewhere in the
-// window (a reference's own controls dimmed, LISTEN's tip in a linked track).
+// The link control: the button in the align panel and its menu, and what a link changes
+// elsewhere in the window (a reference's own controls dimmed, LISTEN's tip in a linked track).
 
 #include "ZelaEditor.h"
 
