@@ -41,6 +41,17 @@ install(DIRECTORY docs/ DESTINATION "${zela_doc_dir}/docs"
                        PATTERN "accuracy.md" PATTERN "performance.md"
                        PATTERN "linking.md")
 
+# docs/development.md, which the README links to, also links to files of the source tree; its
+# installed copy names those as paths instead (cmake/installed-development-page.sed).
+set(zela_development_page "${CMAKE_BINARY_DIR}/packaging/development.md")
+add_custom_command(OUTPUT "${zela_development_page}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/packaging"
+    COMMAND sed -E -f "${CMAKE_SOURCE_DIR}/cmake/installed-development-page.sed"
+                "${CMAKE_SOURCE_DIR}/docs/development.md" > "${zela_development_page}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/docs/development.md" "${CMAKE_SOURCE_DIR}/cmake/installed-development-page.sed"
+    VERBATIM)
+install(FILES "${zela_development_page}" DESTINATION "${zela_doc_dir}/docs")
+
 # Manual pages and the changelog are installed compressed, as Debian wants them: gzip -9n keeps
 # no name or time stamp, so the same text always gives the same package.
 set(zela_gzipped "")
@@ -60,7 +71,7 @@ foreach(page zela zela-align zela-make-example)
     zela_gzip(packaging/${page}.1 "${CMAKE_INSTALL_MANDIR}/man1")
 endforeach()
 zela_gzip(packaging/changelog "${zela_doc_dir}")
-add_custom_target(zela_package_files ALL DEPENDS ${zela_gzipped})
+add_custom_target(zela_package_files ALL DEPENDS ${zela_gzipped} "${zela_development_page}")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zela)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Packs the build folder as a Debian package, installs it with apt-get, uses what it installed
-# (the VST3 and LV2 from the system folders through zela-probe, /usr/bin/zela-align on the example
-# pair, the manual page, the documentation and its pictures), purges it, and checks that no file
-# of the package is left behind.
+# Packs the build folder as a Debian package, holds it to lintian (no error, no warning), installs
+# it with apt-get, uses what it installed (the VST3 and LV2 from the system folders through
+# zela-probe, /usr/bin/zela-align on the example pair, the manual page, the documentation, whose
+# every relative link and picture must resolve inside /usr/share/doc/zela), purges it, and checks
+# that no file of the package is left behind.
 # The package is purged on every way out, also when a check fails.
 # usage: install-roundtrip.sh <build folder> <zela-probe> <examples folder>
 set -euo pipefail
@@ -25,6 +26,10 @@ purge() { apt_get purge zela > /dev/null || echo "purging zela failed" >&2; }
 
 (cd "$build" && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; fail "cpack"; }
 deb=$(ls -t "$build"/zela_*_amd64.deb | head -n 1)   # the one just packed
+
+echo "== lintian"
+command -v lintian > /dev/null || fail "lintian is not installed (scripts/deps.sh installs it)"
+lintian --fail-on error,warning "$deb" || fail "lintian reports an error or a warning on $deb"
 
 trap purge EXIT
 apt_get install "$deb" > apt-install.log || { cat apt-install.log; fail "apt-get install $deb"; }
@@ -51,9 +56,21 @@ doc=/usr/share/doc/zela
 for page in README.md CHANGELOG.md docs/user-guide.md docs/zela-align.md; do
     [ -f "$doc/$page" ] || fail "$doc/$page is not installed"
 done
-for picture in $(grep -oE '\]\([^)#]+\.png\)' "$doc/docs/user-guide.md" | sed -E 's/^\]\(//; s/\)$//'); do
-    [ -f "$doc/docs/$picture" ] || fail "the installed user's guide shows $picture, which is not installed"
-done
+# Every relative link and picture of every installed page (Markdown ](target) and HTML src="target",
+# outside fenced code, as tests/docs/check-docs.sh reads them) names a file installed under $doc.
+while IFS= read -r page; do
+    while IFS= read -r target; do
+        target=${target%%#*}
+        [ -z "$target" ] && continue
+        case $target in http://*|https://*|mailto:*) continue ;; esac
+        resolved=$(realpath -m "$(dirname "$page")/$target")
+        case $resolved in
+            "$doc"/*) [ -e "$resolved" ] || fail "the installed $page links to $target, which is not installed" ;;
+            *) fail "the installed $page links to $target, outside $doc" ;;
+        esac
+    done < <(awk '/^```/ { code = !code; next } !code' "$page" \
+                 | grep -oE '\]\([^) ]+\)|src="[^"]+"' | sed -E 's/^\]\(//; s/\)$//; s/^src="//; s/"$//')
+done < <(find "$doc" -name '*.md' | sort)
 
 trap - EXIT
 purge
