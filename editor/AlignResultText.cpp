@@ -1,8 +1,11 @@
 #include "AlignResultText.h"
 
+#include "EditorLayout.h"
 #include "EditorTexts.h"
 #include "Fonts.h"
+#include "LinkMark.h"
 #include "NumberFormat.h"
+#include "StatusText.h"
 
 namespace
 {
@@ -31,9 +34,31 @@ juce::String alignResultText (const zela::AlignResult& result, double sampleRate
     return formatSigned (delayMs, 2) + " ms" + separator() + polarity.text() + "\n" + secondLine (result);
 }
 
-juce::String groupLetter (int group)
+juce::String noMatchText (zela::NoMatchReason reason)
 {
-    return juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (1, 4, group) - 1));
+    switch (reason)
+    {
+        case zela::NoMatchReason::noReference:   return texts::noReference.text();
+        case zela::NoMatchReason::referenceLeft: return texts::referenceLeft.text();
+        default:                                 break;
+    }
+
+    return texts::noClearMatch.text();
+}
+
+juce::String listenedReferenceText (int group, const juce::String& trackName)
+{
+    if (group == 0)
+        return texts::fromSidechain.text();
+
+    const auto fromGroup = texts::fromGroup.text() + " " + groupLetter (group);
+
+    if (trackName.isEmpty())
+        return fromGroup;
+
+    const auto font = statusFont();
+    const auto room = (float) layout::statusArea.getWidth() - textWidth (font, fromGroup + separator());
+    return fromGroup + separator() + elideToWidth (trackName.replaceCharacters ("\r\n", "  ").trim(), font, room);
 }
 
 juce::String groupOutcomeText (int aligned, int withoutMatch, int left, int group)

@@ -9,8 +9,13 @@
     whole Hz when the result turns the phase, then the confidence word (high only for quality 2). */
 juce::String alignResultText (const zela::AlignResult& result, double sampleRate);
 
-/** The letter of a link group, 1 to 4 for A to D (out of range clamped). */
-juce::String groupLetter (int group);
+/** The status line of a listen that changed nothing: no reference to listen to, the linked
+    reference gone during the listen, or no clear match. */
+juce::String noMatchText (zela::NoMatchReason reason);
+
+/** Where a linked track's listen took its reference from: the sidechain (group 0), or a group and,
+    when the host named it, the reference's track, cut short to fit the status area. */
+juce::String listenedReferenceText (int group, const juce::String& trackName);
 
 /** The status line of a group's reference after a group ALIGN (group 1 to 4 for A to D): a track
     that left first, then the tracks aligned, then those without a clear match, at most two of

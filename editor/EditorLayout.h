@@ -19,6 +19,10 @@ inline const juce::Rectangle<int> alignArea { 212, 52, 176, 196 };
 inline const juce::Rectangle<int> meterArea { 404, 52, 140, 196 };
 inline const juce::Rectangle<int> footerArea { 0, 256, 560, 44 };
 
+/** The align panel's status line: up to four lines of text, clear of the link button and UNDO
+    below it. */
+inline const juce::Rectangle<int> statusArea { 212, 170, 176, 54 };
+
 /** What the poll repaints of the align panel: from the progress bar down to the panel's bottom,
     so that the bar follows a listen smoothly. */
 inline const juce::Rectangle<int> alignRefreshArea { 212, 102, 176, 146 };

@@ -66,6 +66,14 @@ inline constexpr TextPair polarityNormal { "\xc3\x98 normal", "\xc3\x98 normal" 
 inline constexpr TextPair highConfidence { "high confidence", "fiabilidad alta" };
 inline constexpr TextPair mediumConfidence { "medium confidence", "fiabilidad media" };
 inline constexpr TextPair phaseResult { "phase", "fase" };
+inline constexpr TextPair noReference { "No reference: route one to the sidechain or link a reference instance",
+                                        "Sin referencia: env\xc3\xad" "ala al sidechain o enlaza una instancia de referencia" };
+inline constexpr TextPair referenceLeft { "The reference left the group: nothing was changed",
+                                          "La referencia dej\xc3\xb3 el grupo: no se ha cambiado nada" };
+
+// The last line of a linked track's result: where its reference came from.
+inline constexpr TextPair fromSidechain { "from sidechain", "del sidechain" };
+inline constexpr TextPair fromGroup { "from group", "del grupo" };   // before the group's letter, then the reference's track
 
 // The status line of a group's reference after ALIGN aligned its group.
 inline constexpr TextPair oneTrackAligned { "1 track aligned", "1 pista alineada" };
@@ -92,6 +100,7 @@ inline constexpr TextPair linkTrackTip { "Track in its group: with the sidechain
                                          "Pista de su grupo: con el sidechain en silencio, ALINEAR escucha la referencia del grupo" };
 inline constexpr TextPair referencePassesThroughTip { "A reference passes its track through: this setting is kept and applies again when the role is dropped",
                                                       "Una referencia deja pasar su pista tal cual: este ajuste se conserva y vuelve a aplicarse al quitarle el papel" };
+inline constexpr TextPair noReferenceInProcess { "No reference in this process", "No hay referencia en este proceso" };
 inline constexpr TextPair listenNeedsSidechainTip { "LISTEN needs the reference on the sidechain: the link does not bring it here",
                                                     "ESCUCHA necesita la referencia en el sidechain: el enlace no la trae aqu\xc3\xad" };
 

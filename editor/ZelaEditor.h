@@ -80,6 +80,7 @@ private:
     void applyTrackControlTips();
     std::vector<juce::Component*> trackControls();
     bool isWaitingReference() const;
+    juce::String withListenedReference (const juce::String& message) const;
     juce::String linkCaption() const;
     juce::String linkTip() const;
     juce::PopupMenu linkMenu();

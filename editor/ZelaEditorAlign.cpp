@@ -31,13 +31,29 @@ juce::String ZelaEditor::resultMessage() const
         return groupOutcomeText (outcome.aligned, outcome.noClearMatch, outcome.left, processor.getLinkGroup());
     }
 
+    const auto result = processor.getLastAlignResult();
+
     switch (state)
     {
         case zela::AlignState::listening:    return texts::listening.text();
-        case zela::AlignState::noClearMatch: return texts::noClearMatch.text();
-        case zela::AlignState::applied:      return alignResultText (processor.getLastAlignResult(), processor.getWorkingSampleRate());
+        case zela::AlignState::noClearMatch: return withListenedReference (noMatchText (result.reason));
+        case zela::AlignState::applied:      return withListenedReference (alignResultText (result, processor.getWorkingSampleRate()));
         case zela::AlignState::idle:         break;
     }
 
     return {};
+}
+
+// A linked track's result ends with where its reference came from; a listen that had none, or
+// lost it, says so itself.
+juce::String ZelaEditor::withListenedReference (const juce::String& message) const
+{
+    const auto reason = processor.getLastAlignResult().reason;
+    const auto source = processor.getListenedReference();
+    const auto linked = processor.isLinkedTrack() || source.group != 0;
+
+    if (! linked || reason == zela::NoMatchReason::noReference || reason == zela::NoMatchReason::referenceLeft)
+        return message;
+
+    return message + "\n" + listenedReferenceText (source.group, source.trackName);
 }

@@ -3,20 +3,15 @@
 
 #include "ZelaEditor.h"
 
-#include "AlignResultText.h"
 #include "ButtonProperties.h"
 #include "EditorLayout.h"
 #include "EditorTexts.h"
+#include "LinkMark.h"
 #include "Palette.h"
 
 namespace
 {
 using LinkRole = ZelaProcessor::LinkRole;
-
-juce::String middleDot()
-{
-    return juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "));
-}
 } // namespace
 
 bool ZelaEditor::isWaitingReference() const
@@ -29,13 +24,8 @@ juce::String ZelaEditor::linkCaption() const
     if (processor.getLinkGroup() == 0)
         return texts::linkCaption.text();
 
-    const auto letter = groupLetter (processor.getLinkGroup());
-
-    if (! processor.isLinkReference())
-        return letter;
-
-    const auto reference = letter + middleDot() + texts::linkReferenceMark.text();
-    return isWaitingReference() ? reference + " " + texts::linkInUse.text() : reference;
+    const auto mark = linkMark (processor.getLinkGroup(), processor.isLinkReference());
+    return isWaitingReference() ? mark + " " + texts::linkInUse.text() : mark;
 }
 
 juce::String ZelaEditor::linkTip() const
@@ -46,7 +36,10 @@ juce::String ZelaEditor::linkTip() const
     if (processor.isLinkReference())
         return texts::linkReferenceTip.text();
 
-    return (processor.isLinkedTrack() ? texts::linkTrackTip : texts::linkOffTip).text();
+    if (processor.isLinkedTrack())
+        return (processor.hasGroupReference() ? texts::linkTrackTip : texts::noReferenceInProcess).text();
+
+    return texts::linkOffTip.text();
 }
 
 juce::PopupMenu ZelaEditor::linkMenu()
@@ -93,10 +86,15 @@ void ZelaEditor::syncLinkControls()
     linkButton.setButtonText (linkCaption());
     linkButton.setTooltip (linkTip());
 
-    if (isWaitingReference())
-        ui::setCaptionColour (linkButton, aviso);
-    else if (linkButton.getProperties().remove (ui::colourProperty))
+    if (const auto waiting = processor.isLinkWaiting(); waiting != linkButton.getProperties().contains (ui::colourProperty))
+    {
+        if (waiting)
+            ui::setCaptionColour (linkButton, aviso);
+        else
+            linkButton.getProperties().remove (ui::colourProperty);
+
         linkButton.repaint();
+    }
 
     const auto reference = processor.isLinkReference();
 

@@ -2,12 +2,12 @@
 
 #include "ZelaEditor.h"
 
-#include "AlignResultText.h"
 #include "EditorLayout.h"
 #include "EditorTexts.h"
 #include "Fonts.h"
 #include "NumberFormat.h"
 #include "Palette.h"
+#include "StatusText.h"
 
 namespace
 {
@@ -84,10 +84,7 @@ void ZelaEditor::paintAlignPanel (juce::Graphics& g, float dim)
     }
 
     g.setColour ((state == zela::AlignState::noClearMatch ? aviso : currentPalette.texto).withAlpha (dim));
-    g.setFont (boldFont (12.0f));
-    const juce::Rectangle<int> status { 212, 170, 176, 40 };
-    g.drawFittedText (breakAtSeparators (resultMessage(), g.getCurrentFont(), (float) status.getWidth()), status,
-                      juce::Justification::topLeft, 2);
+    drawStatusText (g, resultMessage(), layout::statusArea);
 }
 
 void ZelaEditor::paintMeter (juce::Graphics& g, float dim)

@@ -21,7 +21,7 @@ void LinkRegistry::joinAsReference (int group, const void* member, std::atomic<b
         return;
 
     auto& entries = groups[(size_t) group - 1];
-    entries.references.push_back ({ member, &publishing, std::move (ring) });
+    entries.references.push_back ({ member, &publishing, std::move (ring), {} });
 
     if (entries.references.size() == 1)
     {
@@ -120,6 +120,16 @@ void LinkRegistry::replaceRing (const void* member, std::shared_ptr<TimelineRing
             }
 }
 
+void LinkRegistry::nameReference (const void* member, const std::string& trackName)
+{
+    const std::lock_guard<std::mutex> hold (lock);
+
+    for (auto& group : groups)
+        for (auto& entry : group.references)
+            if (entry.member == member)
+                entry.trackName = trackName;
+}
+
 LinkRegistry::Reference LinkRegistry::getReference (int group) const
 {
     const std::lock_guard<std::mutex> hold (lock);
@@ -128,7 +138,8 @@ LinkRegistry::Reference LinkRegistry::getReference (int group) const
         return {};
 
     const auto& entries = groups[(size_t) group - 1];
-    return { entries.references.front().ring, entries.session };
+    const auto& publisher = entries.references.front();
+    return { publisher.ring, entries.session, publisher.trackName };
 }
 
 uint64_t LinkRegistry::getSession (int group) const

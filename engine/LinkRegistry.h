@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace zela
@@ -74,11 +75,16 @@ public:
     /** A reference's ring replaced (a new sample rate); the group's readers see a new session. */
     void replaceRing (const void* member, std::shared_ptr<TimelineRing> ring);
 
+    /** Gives a reference the name of its track, as the host names it ("" when unknown); a
+        waiting reference keeps its own for when it takes over. Does nothing for a non-reference. */
+    void nameReference (const void* member, const std::string& trackName);
+
     /** The publishing reference of a group as a reader sees it. */
     struct Reference
     {
         std::shared_ptr<const TimelineRing> ring;   ///< null when the group has no reference
         uint64_t session = 0;                       ///< changes whenever the publisher changes
+        std::string trackName;                      ///< the reference's track, "" when the host gave none
     };
 
     Reference getReference (int group) const;
@@ -95,6 +101,7 @@ private:
         const void* member;
         std::atomic<bool>* publishing;
         std::shared_ptr<TimelineRing> ring;
+        std::string trackName;
     };
 
     struct TrackEntry

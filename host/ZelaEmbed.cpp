@@ -1,5 +1,6 @@
 #include "ZelaEmbed.h"
 
+#include "LinkMark.h"
 #include "PanelTexts.h"
 #include "ZelaProcessor.h"
 
@@ -10,6 +11,9 @@ namespace
 {
 constexpr float captionTextSize = 9.5f;   // the caption of a panel that is not compact
 constexpr float phaseTextSize = 9.5f;
+constexpr float linkTextSize = 9.5f;
+constexpr float centimetreTextSize = 11.0f;   // the first information line of a panel that is not compact
+constexpr float linkGap = 6.0f;               // between the first information line and the link
 } // namespace
 
 ZelaEmbed::ZelaEmbed (ZelaProcessor& zelaProcessor)
@@ -40,7 +44,8 @@ juce::String ZelaEmbed::stateSignature()
          + "|" + juce::String (juce::roundToInt (rawValue (zela::ParameterIds::phaseOrder)))
          + "|" + juce::String (rawValue (zela::ParameterIds::phaseQ), 3)
          + "|" + juce::String (owner.getWorkingSampleRate())
-         + "|" + juce::String (owner.getLinkGroup()) + juce::String ((int) owner.getLinkRole());
+         + "|" + juce::String (owner.getLinkGroup()) + juce::String ((int) owner.getLinkRole())
+         + (owner.isLinkWaiting() ? "w" : "");
 }
 
 juce::RangedAudioParameter* ZelaEmbed::dragParameter()
@@ -86,9 +91,12 @@ void ZelaEmbed::paintContent (juce::Graphics& g, juce::Rectangle<float> bounds)
     paintCaption (g, layout, justification);
     paintValueBox (g, layout.valueBox, delayMs, originalOn);
 
-    drawFirstFitting (g, layout, layout.infoLine1, centimetreLine (delayMs, originalOn),
+    const auto link = linkArea (layout);
+    const auto centimetres = link.isEmpty() ? layout.infoLine1 : layout.infoLine1.withRight (link.getX() - linkGap * layout.zoom);
+    drawFirstFitting (g, layout, centimetres, centimetreLine (delayMs, originalOn),
                       originalOn ? currentPalette.destacado : currentPalette.texto,
-                      layout.compact ? 9.0f : 11.0f, justification);
+                      layout.compact ? 9.0f : centimetreTextSize, justification);
+    paintLink (g, layout, link);
     drawFirstFitting (g, layout, layout.infoLine2, samplesLine (delayMs, owner.getWorkingSampleRate()),
                       currentPalette.rotulos, layout.compact ? 8.5f : 9.5f, justification);
 
@@ -167,6 +175,33 @@ juce::Rectangle<float> ZelaEmbed::phaseArea (const gratis::ViewLayout& layout, j
         return {};
 
     return { layout.infoLine1.getX(), top, layout.infoLine1.getWidth(), height };
+}
+
+// In the warning colour while the link does nothing (a waiting reference, a track with no reference
+// in this process).
+void ZelaEmbed::paintLink (juce::Graphics& g, const gratis::ViewLayout& layout, juce::Rectangle<float> area)
+{
+    drawFirstFitting (g, layout, area, { linkMark (owner.getLinkGroup(), owner.isLinkReference()) },
+                      owner.isLinkWaiting() ? aviso : currentPalette.acento, linkTextSize, juce::Justification::centredRight);
+}
+
+// A wide panel with a caption row shows the link at the right end of its first information line,
+// when the line keeps room beside it for the widest delay in centimetres. Otherwise, and without a
+// link, the result is empty.
+juce::Rectangle<float> ZelaEmbed::linkArea (const gratis::ViewLayout& layout) const
+{
+    const auto mark = linkMark (owner.getLinkGroup(), owner.isLinkReference());
+
+    if (mark.isEmpty() || layout.mode != gratis::PanelMode::wide || layout.caption.isEmpty())
+        return {};
+
+    const auto width = textWidth (boldFont (linkTextSize * layout.zoom), mark) + layout.zoom;
+    const auto widest = textWidth (boldFont (centimetreTextSize * layout.zoom), centimetreLine (-10.0, false)[0]);
+
+    if (layout.infoLine1.getWidth() < width + linkGap * layout.zoom + widest)
+        return {};
+
+    return layout.infoLine1.withTrimmedLeft (layout.infoLine1.getWidth() - width);
 }
 
 double ZelaEmbed::delayMilliseconds()

@@ -6,8 +6,9 @@ class ZelaProcessor;
 
 /**
     ZELA in REAPER's track and mixer panels: the caption, the delay in milliseconds on a plate,
-    the delay in centimetres (or the A/B notice) and in samples, the polarity button "Ø" and,
-    while the phase stage is on, its frequency where a wide or tall panel has room for it.
+    the delay in centimetres (or the A/B notice) and in samples, the polarity button "Ø",
+    while the phase stage is on its frequency where a wide or tall panel has room for it, and
+    the link ("A", "A · REF") where a wide panel has room for it.
     A drag or the wheel on the number changes the delay, a double-click resets it, "Ø" flips the
     polarity, and a click elsewhere opens the plug-in window.
 */
@@ -29,6 +30,8 @@ private:
     void paintValueBox (juce::Graphics&, juce::Rectangle<float> box, double delayMs, bool originalOn);
     void paintPhase (juce::Graphics&, const gratis::ViewLayout&, juce::Rectangle<float> bounds);
     juce::Rectangle<float> phaseArea (const gratis::ViewLayout&, juce::Rectangle<float> bounds) const;
+    void paintLink (juce::Graphics&, const gratis::ViewLayout&, juce::Rectangle<float> area);
+    juce::Rectangle<float> linkArea (const gratis::ViewLayout&) const;
     double delayMilliseconds();
     float rawValue (const char* parameterId) const;
 

@@ -70,6 +70,9 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
+    /** Keeps the name the host gives the instance's track; a reference hands it to its group. */
+    void updateTrackProperties (const TrackProperties&) override;
+
     //==============================================================================
     double getWorkingSampleRate() const noexcept      { return workingSampleRate.load(); }
 
@@ -147,6 +150,24 @@ public:
 
     /** The source of the listen running, or of the last one. */
     AlignSource getAlignSource() const noexcept       { return (AlignSource) alignSource.load(); }
+
+    /** The group whose reference the listen running, or the last one, took (0 for the sidechain),
+        and the name of that reference's track (empty when the host names no tracks). Message thread. */
+    struct ListenedReference
+    {
+        int group = 0;
+        juce::String trackName;
+    };
+
+    ListenedReference getListenedReference() const    { return listenedReference; }
+
+    /** A linked track's group has a publishing reference in this process. */
+    bool hasGroupReference() const;
+
+    /** The link does nothing for now: a reference waits while another one publishes for its group,
+        or a track's group has no reference in this process (a host that runs each plug-in in a
+        process of its own leaves every instance alone). */
+    bool isLinkWaiting() const;
 
     /** How the last group alignment of this reference went: its tracks aligned, those that found
         no clear match, and those that left the group meanwhile. */
@@ -258,6 +279,8 @@ private:
     std::atomic<int> linkGroup { 0 }, linkRole { 0 };
     std::atomic<bool> publishing { false };
     std::atomic<int> alignSource { (int) AlignSource::sidechain };
+    ListenedReference listenedReference;   // message thread
+    juce::String trackName;                // the host's name for this instance's track; guarded by linkLock
     std::mutex linkLock;
     std::shared_ptr<zela::TimelineRing> publishRing, ownRing;
     std::atomic<zela::TimelineRing*> publishTarget { nullptr }, ownTarget { nullptr };

@@ -1,5 +1,6 @@
 // The link between instances of one process: the setting, the rings the audio thread writes for
-// it, and the choice of where a listen takes its reference from.
+// it, the track name a reference shows its group, and the choice of where a listen takes its
+// reference from.
 
 #include "ZelaProcessor.h"
 
@@ -59,6 +60,7 @@ void ZelaProcessor::refreshLink()
         }
 
         registry.joinAsReference (getLinkGroup(), this, publishing, publishRing);
+        registry.nameReference (this, trackName.toStdString());
     }
 
     if (getLinkGroup() != 0 && ownRing == nullptr)
@@ -86,12 +88,30 @@ void ZelaProcessor::prepareLinkRings (double sampleRate)
     }
 }
 
+void ZelaProcessor::updateTrackProperties (const TrackProperties& properties)
+{
+    const std::lock_guard<std::mutex> hold (linkLock);
+    trackName = properties.name;
+    zela::LinkRegistry::shared().nameReference (this, trackName.toStdString());
+}
+
+bool ZelaProcessor::hasGroupReference() const
+{
+    return isLinkedTrack() && zela::LinkRegistry::shared().getNumReferences (getLinkGroup()) > 0;
+}
+
+bool ZelaProcessor::isLinkWaiting() const
+{
+    return (isLinkReference() && ! isPublishingReference()) || (isLinkedTrack() && ! hasGroupReference());
+}
+
 //==============================================================================
 bool ZelaProcessor::chooseAlignSource()
 {
     const std::lock_guard<std::mutex> hold (linkLock);
     requestedListen = {};
     alignSource.store ((int) AlignSource::sidechain);
+    listenedReference = {};
 
     // A reference on the sidechain always wins; an instance that is not a linked track keeps
     // listening to its sidechain whatever it carries.
@@ -105,6 +125,7 @@ bool ZelaProcessor::chooseAlignSource()
 
     requestedListen = { ownRing, found.ring, getLinkGroup(), found.session };
     alignSource.store ((int) AlignSource::link);
+    listenedReference = { getLinkGroup(), juce::String::fromUTF8 (found.trackName.c_str()) };
     return true;
 }
 

@@ -2,10 +2,15 @@
 
 #include "AlignResultText.h"
 #include "EditorLayout.h"
+#include "EditorTexts.h"
 #include "Fonts.h"
 #include "HostRecorder.h"
+#include "ImageChecks.h"
+#include "LinkedReference.h"
 #include "MaterialPlayer.h"
+#include "MessagePump.h"
 #include "PointerDriver.h"
+#include "StatusText.h"
 
 using zela::AlignState;
 using zela::test::Material;
@@ -310,4 +315,151 @@ TEST_F (EditorTest, aGroupOutcomeFitsTheStatusAreaInBothLanguages)
             for (const auto& line : lines)
                 EXPECT_LE (textWidth (font, line), (float) layout::alignArea.getWidth()) << line;
         }
+}
+
+// A linked track's result ends with where its reference came from: its group, with the track name
+// the host gave the reference when there is one, or the sidechain that won over the link.
+TEST_F (AlignPanelTest, aLinkedTracksResultSaysWhereItsReferenceCameFrom)
+{
+    struct Case { const char* referenceTrack; bool routed; const char* english; const char* spanish; };
+    const Case cases[] {
+        { "Overheads", false, "from group A  \xc2\xb7  Overheads", "del grupo A  \xc2\xb7  Overheads" },
+        { "", false, "from group A", "del grupo A" },
+        { "Overheads", true, "from sidechain", "del sidechain" } };
+
+    openWindow();
+
+    for (const auto& c : cases)
+    {
+        LinkedReference reference (1, c.referenceTrack);
+        processor().setLink (1, ZelaProcessor::LinkRole::track);
+
+        if (c.routed)
+        {
+            connectReference();
+            click (window().alignButton());
+            player.play (material);
+        }
+        else
+        {
+            reference.alignTrack (processor(), player, material);
+        }
+
+        ASSERT_EQ (processor().getAlignState(), AlignState::applied) << c.english;
+
+        for (const bool english : { true, false })
+        {
+            setEnglish (english);
+            EXPECT_EQ (editor->resultMessage(), alignResultText (processor().getLastAlignResult(), 48000.0) + "\n"
+                                                    + juce::String (juce::CharPointer_UTF8 (english ? c.english : c.spanish)));
+        }
+
+        setEnglish (true);
+        processor().setLink (0, ZelaProcessor::LinkRole::track);
+    }
+
+    EXPECT_EQ (editor->resultMessage(), alignResultText (processor().getLastAlignResult(), 48000.0))
+        << "an instance that is not linked says nothing of the sidechain";
+}
+
+// A linked track that has nothing to listen to, or loses its reference during the listen, says so
+// in the warning colour, and nothing changes.
+TEST_F (AlignPanelTest, aLinkedTrackWithoutAReferenceSaysSo)
+{
+    openWindow();
+    processor().setLink (1, ZelaProcessor::LinkRole::track);
+    editor->timerCallback();
+    ASSERT_TRUE (window().alignButton().isEnabled());
+
+    click (window().alignButton());
+    ASSERT_EQ (processor().getAlignState(), AlignState::noClearMatch);
+    EXPECT_EQ (editor->resultMessage(), "No reference: route one to the sidechain or link a reference instance");
+    setEnglish (false);
+    EXPECT_EQ (editor->resultMessage(),
+               juce::CharPointer_UTF8 ("Sin referencia: env\xc3\xad" "ala al sidechain o enlaza una instancia de referencia"));
+
+    {
+        LinkedReference leaving (1, "Overheads");
+        click (window().alignButton());
+        ASSERT_EQ (processor().getAlignState(), AlignState::listening);
+        for (int i = 0; i < 1000 && ! processor().isCapturing(); ++i)
+            zela::test::pumpMessages (2);
+    }
+
+    for (int i = 0; i < 1000 && processor().getAlignState() == AlignState::listening; ++i)
+        zela::test::pumpMessages (5);
+
+    ASSERT_EQ (processor().getAlignState(), AlignState::noClearMatch);
+    EXPECT_EQ (editor->resultMessage(), juce::CharPointer_UTF8 ("La referencia dej\xc3\xb3 el grupo: no se ha cambiado nada"));
+    setEnglish (true);
+    EXPECT_EQ (editor->resultMessage(), "The reference left the group: nothing was changed");
+    EXPECT_EQ (parameterValue ("delay"), 0.0f);
+    processor().setLink (0, ZelaProcessor::LinkRole::track);
+}
+
+// Every status text of a linked instance, drawn as the window draws it, stays inside the status
+// area in both languages: within its width and its four lines. Kept as pictures for review.
+TEST_F (EditorTest, everyLinkedStatusTextStaysInsideTheStatusArea)
+{
+    const zela::AlignResult plain { true, 60.0, false, 2, 10.0, 0.0, {} };
+    const zela::AlignResult withPhase { true, -60.0, true, 1, 10.0, 0.0, { true, 1234.0, 2, 2.0 } };
+    const auto longName = juce::String ("Overheads left and right, the pair above the kit");
+    const std::pair<const char*, std::function<juce::String()>> cases[] {
+        { "no-reference", [] { return noMatchText (zela::NoMatchReason::noReference); } },
+        { "reference-left", [] { return noMatchText (zela::NoMatchReason::referenceLeft); } },
+        { "no-clear-match-from-group", [&] { return noMatchText (zela::NoMatchReason::noPeak) + "\n" + listenedReferenceText (2, longName); } },
+        { "phase-from-group", [&] { return alignResultText (withPhase, 48000.0) + "\n" + listenedReferenceText (4, longName); } },
+        { "from-sidechain", [&] { return alignResultText (withPhase, 48000.0) + "\n" + listenedReferenceText (0, {}); } },
+        { "from-group", [&] { return alignResultText (plain, 48000.0) + "\n" + listenedReferenceText (1, "Overheads"); } },
+        { "group-outcome", [] { return groupOutcomeText (3, 1, 1, 1); } },
+        { "listening", [] { return texts::listening.text(); } } };
+
+    constexpr int margin = 20;
+    const auto area = layout::statusArea.withPosition (margin, margin);
+
+    for (const auto& [name, text] : cases)
+        for (const bool english : { true, false })
+        {
+            setEnglish (english);
+            juce::Image image (juce::Image::ARGB, area.getRight() + margin, area.getBottom() + margin, true);
+            {
+                juce::Graphics g (image);
+                g.setColour (juce::Colours::white);
+                drawStatusText (g, text(), area);
+            }
+
+            int inkOutside = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    inkOutside += ! area.contains (x, y) && image.getPixelAt (x, y).getAlpha() != 0;
+
+            EXPECT_EQ (inkOutside, 0) << name << (english ? " in English" : " in Spanish");
+
+            EXPECT_TRUE (containsColour (image, area, juce::Colours::white, 8)) << name;
+
+            juce::Image review (juce::Image::ARGB, image.getWidth(), image.getHeight(), false);
+            {
+                juce::Graphics g (review);
+                g.fillAll (currentPalette.fondo);
+                g.setColour (currentPalette.rotulos);
+                g.drawRect (area.expanded (1));
+                g.drawImageAt (image, 0, 0);
+            }
+            saveReviewImage (review, juce::File (ZELA_REVIEW_IMAGE_DIR), juce::String ("status-") + name + (english ? "-english" : "-spanish"), 2);
+        }
+}
+
+// A status line too wide breaks at its separators first, then between words into even lines.
+TEST_F (EditorTest, theStatusTextBreaksIntoEvenLines)
+{
+    setEnglish (true);
+    EXPECT_EQ (statusLines (texts::noClearMatch.text()), juce::StringArray ("No clear match:", "nothing was changed"));
+    EXPECT_EQ (statusLines (texts::noReference.text()),
+               juce::StringArray ("No reference: route one", "to the sidechain or link", "a reference instance"));
+    EXPECT_EQ (statusLines ("short"), juce::StringArray ("short"));
+
+    const auto cut = listenedReferenceText (1, "Overheads left and right, the pair above the kit");
+    EXPECT_TRUE (cut.startsWith (juce::CharPointer_UTF8 ("from group A  \xc2\xb7  Overheads"))) << cut;
+    EXPECT_TRUE (cut.endsWith (juce::CharPointer_UTF8 ("\xe2\x80\xa6"))) << cut;
+    EXPECT_EQ (statusLines (cut).size(), 1);
 }

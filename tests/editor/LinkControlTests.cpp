@@ -87,7 +87,7 @@ TEST_F (LinkControlTest, everyCaptionFitsTheButtonInBothLanguages)
 
     EXPECT_TRUE (layout::alignArea.contains (button.getBounds()));
     EXPECT_FALSE (button.getBounds().intersects (w.undoButton().getBounds()));
-    EXPECT_FALSE (button.getBounds().intersects (juce::Rectangle<int> { 212, 170, 176, 40 })) << "the status line";
+    EXPECT_FALSE (button.getBounds().intersects (layout::statusArea)) << "the status line";
 
     // At the smallest window the whole canvas is scaled down alike, so what fits here fits there.
     editor->setSize (layout::minWidth, layout::minHeight);
@@ -224,6 +224,39 @@ TEST_F (LinkControlTest, aSecondReferenceWaitsUntilTheFirstLeaves)
     EXPECT_EQ (w.linkButton().getButtonText(), utf8 ("A \xc2\xb7 REF"));
     EXPECT_FALSE (w.linkButton().getProperties().contains ("colour"));
     EXPECT_EQ (w.linkButton().getTooltip(), texts::linkReferenceTip.text());
+}
+
+// A track whose group has no reference in this process (the reference may sit in another process
+// of a sandboxing host) says so in the control's tip, in the warning colour, until one joins.
+TEST_F (LinkControlTest, aTrackWithoutAReferenceInThisProcessSaysSo)
+{
+    openWindow().toFront (true); // tips show only for the application in front
+    auto w = window();
+    link (2, LinkRole::track);
+
+    for (const bool english : { true, false })
+    {
+        setEnglish (english);
+        editor->timerCallback();
+        EXPECT_EQ (w.tipsWindow().getTipFor (w.linkButton()), english ? "No reference in this process" : "No hay referencia en este proceso");
+        EXPECT_EQ (w.linkButton().getButtonText(), "B");
+        EXPECT_TRUE (w.linkButton().getProperties().contains ("colour"));
+
+        w.tipsWindow().displayTip (w.linkButton().getScreenBounds().getBottomLeft(), w.linkButton().getTooltip());
+        saveReviewImage (w.tipsWindow().createComponentSnapshot (w.tipsWindow().getLocalBounds()), juce::File (ZELA_REVIEW_IMAGE_DIR),
+                         english ? "link-tip-no-reference-english" : "link-tip-no-reference-spanish", 2);
+        w.tipsWindow().hideTip();
+    }
+
+    setEnglish (true);
+    other.processor->setLink (2, LinkRole::reference);
+    editor->timerCallback();
+    EXPECT_EQ (w.linkButton().getTooltip(), texts::linkTrackTip.text());
+    EXPECT_FALSE (w.linkButton().getProperties().contains ("colour"));
+
+    other.processor->setLink (0, LinkRole::track);
+    editor->timerCallback();
+    EXPECT_EQ (w.linkButton().getTooltip(), "No reference in this process");
 }
 
 // LISTEN needs the sidechain: a linked track without one says so in LISTEN's tip.

@@ -3,7 +3,9 @@
 
 #include "WindowTest.h"
 
+#include "EditorLayout.h"
 #include "ImageChecks.h"
+#include "LinkedReference.h"
 #include "MaterialPlayer.h"
 #include "MessagePump.h"
 
@@ -247,60 +249,113 @@ TEST_F (WindowPictureTest, aNewPaletteShowsWithinOneTick)
     expectPanelBands (image);
 }
 
+// The link's states, each in both languages on the dark theme and a light one, at the smallest
+// window: the control off, as a group's reference (also one in use), as a track with no
+// reference in this process, a reference's group outcome, a track's ALIGN with no reference, and
+// a linked track's result with where its reference came from.
+enum class LinkScene { off, reference, referenceInUse, track, groupOutcome, noReference, fromGroup };
+
 struct LinkPicture
 {
-    int group;
-    ZelaProcessor::LinkRole role;
-    bool english, light;
+    LinkScene scene;
     const char* name;
 };
 
-class LinkPictureTest : public WindowPictureTest, public ::testing::WithParamInterface<LinkPicture>
+class LinkPictureTest : public WindowPictureTest,
+                        public ::testing::WithParamInterface<std::tuple<LinkPicture, bool, bool>>
 {
 protected:
     void TearDown() override
     {
         processor().setLink (0, ZelaProcessor::LinkRole::track); // the registry is the process's own
+        other.processor->setLink (0, ZelaProcessor::LinkRole::track);
         WindowPictureTest::TearDown();
     }
+
+    /** Brings the processor (and another instance, for the scenes that need one) to the scene. */
+    void setUpScene (LinkScene scene)
+    {
+        using Role = ZelaProcessor::LinkRole;
+        const auto referenceScene = scene == LinkScene::reference || scene == LinkScene::referenceInUse
+                                    || scene == LinkScene::groupOutcome;
+
+        if (scene == LinkScene::referenceInUse)
+            other.processor->setLink (1, Role::reference);
+
+        if (scene != LinkScene::off && scene != LinkScene::fromGroup)
+            processor().setLink (1, referenceScene ? Role::reference : Role::track);
+
+        if (scene == LinkScene::groupOutcome || scene == LinkScene::noReference)
+            processor().startAlign();
+    }
+
+    static constexpr float scale = (float) layout::minWidth / (float) layout::canvasWidth;
+
+    static juce::Rectangle<int> scaled (juce::Rectangle<int> canvasArea)
+    {
+        return (canvasArea.toFloat() * scale).toNearestInt();
+    }
+
+    zela::test::ProcessorHarness other;
 };
 
-// The link control off, as a group's reference and as a track; a reference's delay is dimmed.
 TEST_P (LinkPictureTest, linkControl)
 {
-    const auto& c = GetParam();
-    setEnglish (c.english);
+    const auto& [c, english, light] = GetParam();
+    setEnglish (english);
     processor().setParameterFromPlain ("delay", 1.0f);
-    processor().setLink (c.group, c.role);
-    openWindow();
+    setUpScene (c.scene);
+    openWindow().setSize (layout::minWidth, layout::minHeight);
+    std::unique_ptr<LinkedReference> overheads;
 
-    if (c.light)
+    if (c.scene == LinkScene::fromGroup)
+    {
+        overheads = std::make_unique<LinkedReference> (1, "Overheads");
+        processor().setLink (1, ZelaProcessor::LinkRole::track);
+        overheads->alignTrack (processor(), player, Material (60.0, true));
+        ASSERT_EQ (processor().getAlignState(), AlignState::applied);
+    }
+
+    if (light)
         replaceCurrentPalette (lightPalette());
 
-    const auto image = picture (juce::String ("link-") + c.name);
+    const auto image = picture (juce::String ("link-") + c.name + (english ? "-english" : "-spanish") + (light ? "-light" : "-dark"));
 
-    expectPanelBands (image);
+    expectPanelBands (image, scale);
     const auto button = window().linkButton().getBounds();
-    EXPECT_FALSE (near (mostDifferentPixel (image, button.reduced (4), currentPalette.placa), currentPalette.placa, 40))
+    EXPECT_FALSE (near (mostDifferentPixel (image, scaled (button.reduced (4)), currentPalette.placa), currentPalette.placa, 40))
         << "the caption";
 
-    const juce::Rectangle<int> samplesNumber { 60, 78, 70, 24 };
-    const auto reference = c.group != 0 && c.role == ZelaProcessor::LinkRole::reference;
-    EXPECT_NE ((bool) near (mostDifferentPixel (image, samplesNumber, currentPalette.fondo), currentPalette.texto, 8), reference)
+    const auto reference = processor().isLinkReference();
+    EXPECT_NE ((bool) near (mostDifferentPixel (image, scaled ({ 60, 78, 70, 24 }), currentPalette.fondo), currentPalette.texto, 8),
+               reference)
         << "the delay is dimmed only in a reference";
+
+    const auto state = processor().getAlignState();
+    const auto statusColour = state == AlignState::noClearMatch ? aviso
+                            : state == AlignState::applied      ? currentPalette.texto
+                                                                : currentPalette.fondo;
+    EXPECT_TRUE (near (mostDifferentPixel (image, scaled (layout::statusArea), currentPalette.fondo), statusColour, 8))
+        << "the status line: empty, a result, or in the warning colour when nothing was changed";
+
+    const auto below = scaled ({ 212, layout::statusArea.getBottom(), 176, button.getY() - layout::statusArea.getBottom() });
+    EXPECT_TRUE (near (mostDifferentPixel (image, below, currentPalette.fondo), currentPalette.fondo, 8))
+        << "nothing runs out of the status area";
 }
 
-INSTANTIATE_TEST_SUITE_P (StatesLanguagesAndThemes, LinkPictureTest, ::testing::Values (
-    LinkPicture { 0, ZelaProcessor::LinkRole::track, true, false, "off-english-dark" },
-    LinkPicture { 0, ZelaProcessor::LinkRole::track, false, false, "off-spanish-dark" },
-    LinkPicture { 0, ZelaProcessor::LinkRole::track, true, true, "off-english-light" },
-    LinkPicture { 0, ZelaProcessor::LinkRole::track, false, true, "off-spanish-light" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::reference, true, false, "reference-english-dark" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::reference, false, false, "reference-spanish-dark" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::reference, true, true, "reference-english-light" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::reference, false, true, "reference-spanish-light" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::track, true, false, "track-english-dark" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::track, false, false, "track-spanish-dark" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::track, true, true, "track-english-light" },
-    LinkPicture { 1, ZelaProcessor::LinkRole::track, false, true, "track-spanish-light" }),
-    [] (const ::testing::TestParamInfo<LinkPicture>& c) { return juce::String (c.param.name).replaceCharacter ('-', '_').toStdString(); });
+std::string linkPictureName (const ::testing::TestParamInfo<std::tuple<LinkPicture, bool, bool>>& info)
+{
+    const auto& [picture, english, light] = info.param;
+    return juce::String (picture.name).replaceCharacter ('-', '_').toStdString() + (english ? "_english" : "_spanish")
+           + (light ? "_light" : "_dark");
+}
+
+INSTANTIATE_TEST_SUITE_P (StatesLanguagesAndThemes, LinkPictureTest,
+    ::testing::Combine (::testing::Values (LinkPicture { LinkScene::off, "off" }, LinkPicture { LinkScene::reference, "reference" },
+                                           LinkPicture { LinkScene::referenceInUse, "reference-in-use" },
+                                           LinkPicture { LinkScene::track, "track" },
+                                           LinkPicture { LinkScene::groupOutcome, "group-outcome" },
+                                           LinkPicture { LinkScene::noReference, "no-reference" },
+                                           LinkPicture { LinkScene::fromGroup, "from-group" }),
+                        ::testing::Bool(), ::testing::Bool()),
+    linkPictureName);

@@ -46,6 +46,32 @@ TEST (LinkRegistry, ASecondReferenceWaitsAndTakesOverWhenTheFirstLeaves)
     EXPECT_EQ (registry.getNumReferences (2), 0);
 }
 
+// Readers see the publishing reference's track name; a waiting reference's own name shows once it
+// takes over, and a name given to anything else goes nowhere.
+TEST (LinkRegistry, ReadersSeeThePublishingReferencesTrackName)
+{
+    LinkRegistry registry;
+    Member first, second, stranger;
+
+    registry.joinAsReference (2, &first, first.publishing, first.ring);
+    registry.joinAsReference (2, &second, second.publishing, second.ring);
+    EXPECT_EQ (registry.getReference (2).trackName, "");
+
+    registry.nameReference (&first, "Overheads");
+    registry.nameReference (&second, "Room");
+    registry.nameReference (&stranger, "Kick In");
+    EXPECT_EQ (registry.getReference (2).trackName, "Overheads");
+
+    registry.nameReference (&first, "OH pair");
+    EXPECT_EQ (registry.getReference (2).trackName, "OH pair");
+
+    registry.leave (&first);
+    EXPECT_EQ (registry.getReference (2).trackName, "Room");
+
+    registry.leave (&second);
+    EXPECT_EQ (registry.getReference (2).trackName, "");
+}
+
 TEST (LinkRegistry, GroupsOutOfRangeHoldNothing)
 {
     LinkRegistry registry;

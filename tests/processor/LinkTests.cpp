@@ -195,6 +195,42 @@ TEST (LinkedListen, ARoutedSidechainWinsOverTheLink)
     EXPECT_FALSE (track.getLastAlignResult().inverted);
 }
 
+// The host's name for the reference's track reaches the group's tracks; a listen keeps the one it
+// started with, and a listen without the link has none.
+TEST (LinkedListen, AListenKeepsTheTrackNameOfItsReference)
+{
+    const auto name = [] (ZelaProcessor& processor, const char* trackName) {
+        juce::AudioProcessor::TrackProperties properties;
+        properties.name = trackName;
+        processor.updateTrackProperties (properties);
+    };
+    zela::test::ProcessorHarness reference, track;
+    name (*reference.processor, "Overheads");   // before it is a reference
+    reference.processor->setLink (2, Role::reference);
+    track.processor->setLink (2, Role::track);
+    ASSERT_TRUE (track.processor->hasGroupReference());
+
+    track.processor->startAlign();
+    EXPECT_EQ (track.processor->getAlignSource(), ZelaProcessor::AlignSource::link);
+    EXPECT_EQ (track.processor->getListenedReference().group, 2);
+    EXPECT_EQ (track.processor->getListenedReference().trackName, "Overheads");
+    name (*reference.processor, "OH pair");
+    EXPECT_EQ (track.processor->getListenedReference().trackName, "Overheads");
+    track.processor->cancelAlign();
+
+    track.processor->startAlign();
+    EXPECT_EQ (track.processor->getListenedReference().trackName, "OH pair");
+    track.processor->cancelAlign();
+
+    reference.processor->setLink (0, Role::track);
+    EXPECT_FALSE (track.processor->hasGroupReference());
+    track.processor->startAlign();
+    EXPECT_EQ (track.processor->getLastAlignResult().reason, zela::NoMatchReason::noReference);
+    EXPECT_EQ (track.processor->getListenedReference().group, 0);
+    EXPECT_EQ (track.processor->getListenedReference().trackName, "");
+    track.processor->setLink (0, Role::track);
+}
+
 TEST (LinkedListen, WithNoReferenceAnywhereALinkedTrackDoesNotListen)
 {
     zela::test::ProcessorHarness linkedTrack, unlinked;

@@ -5,6 +5,7 @@
 
 #include "FirstFitting.h"
 #include "FrameBorder.h"
+#include "NamedCase.h"
 #include "PanelTexts.h"
 #include "ZelaEmbed.h"
 #include "ZelaProcessor.h"
@@ -274,6 +275,7 @@ TEST_F (PanelPainting, OptionalPaintDrawsOnlyAfterAChange)
     auto dpi = 256;
     standin::StandInBitmap* target = &bitmap;
     standin::StandInBitmap wider (210, 60, 210);
+    ZelaProcessor partner;
 
     const std::pair<const char*, std::function<void()>> changes[] {
         { "delay", [&] { processor.setParameterFromPlain ("delay", 0.5f); } },
@@ -284,6 +286,8 @@ TEST_F (PanelPainting, OptionalPaintDrawsOnlyAfterAChange)
         { "phase order", [&] { processor.setParameterFromPlain ("phaseOrder", 1.0f); } },
         { "phase Q", [&] { processor.setParameterFromPlain ("phaseQ", 2.0f); } },
         { "sample rate", [&] { processor.prepareToPlay (44100.0, 256); } },
+        { "link", [&] { processor.setLink (1, ZelaProcessor::LinkRole::track); } },
+        { "the group's reference", [&] { partner.setLink (1, ZelaProcessor::LinkRole::reference); } },
         { "language", [&] { setEnglish (false); } },
         { "palette", [&] { replaceCurrentPalette (currentPalette); } },
         { "size", [&] { target = &wider; } },
@@ -390,5 +394,66 @@ TEST_F (PanelPainting, PaintsEveryShapeInBothLanguages)
             saveForReview (bitmap, juce::String ("panel-") + name + (english ? "-en" : "-es"));
         }
     }
+}
+struct LinkState : NamedCase
+{
+    ZelaProcessor::LinkRole role;
+    bool groupHasReference;   // for a track: another instance is its group's reference
+    bool waiting;             // shown in the warning colour
+};
+
+// The link shows in the wide arrangements with a caption row, at the right end of the first
+// information line, where it leaves the widest delay in centimetres untouched; the other
+// arrangements stay as they were.
+TEST_F (PanelPainting, TheLinkShowsInTheWideArrangements)
+{
+    processor.setParameterFromPlain ("delay", -10.0f);   // the widest reading in centimetres
+
+    const std::tuple<const char*, int, int, bool> shapes[] { { "strip", 200, 30, false }, { "low-wide", 200, 45, false },
+                                                             { "tall", 110, 130, false }, { "wide", 240, 64, true },
+                                                             { "large-wide", 482, 130, true } };
+    const LinkState links[] { { { "reference" }, ZelaProcessor::LinkRole::reference, false, false },
+                              { { "track" }, ZelaProcessor::LinkRole::track, true, false },
+                              { { "track-alone" }, ZelaProcessor::LinkRole::track, false, true } };
+    ZelaProcessor groupReference;
+
+    for (const auto english : { true, false })
+    {
+        setEnglish (english);
+
+        for (const auto& [shape, width, height, shows] : shapes)
+            for (const auto& link : links)
+            {
+                const auto name = juce::String (shape) + "-" + link.name + (english ? "-en" : "-es");
+                const auto picture = [&, w = width, h = height, review = shows] (int group) {
+                    processor.setLink (group, link.role);
+                    groupReference.setLink (link.groupHasReference ? group : 0, ZelaProcessor::LinkRole::reference);
+                    standin::StandInBitmap bitmap (w, h, w);
+                    EXPECT_EQ (paint (bitmap), 1);
+                    EXPECT_TRUE (bitmap.outsideUntouched());
+
+                    if (review && group != 0)
+                        saveForReview (bitmap, "panel-link-" + name);
+
+                    return pictureOf (bitmap);
+                };
+
+                const auto unlinked = picture (0);
+                const auto linked = picture (1);
+                const auto changed = changedArea (unlinked, linked);
+                EXPECT_EQ (! changed.isEmpty(), shows) << name;
+
+                if (! shows || changed.isEmpty())
+                    continue;
+
+                const auto layout = view.computeLayout ({ 0.0f, 0.0f, (float) width, (float) height });
+                const auto centimetres = textWidth (boldFont (11.0f * layout.zoom), centimetreLine (-10.0, false)[0]);
+                EXPECT_TRUE (layout.infoLine1.toNearestInt().expanded (0, 1).contains (changed)) << name << ": changed " << changed.toString();
+                EXPECT_GT ((float) changed.getX(), layout.infoLine1.getX() + centimetres) << name << ": beside the centimetres";
+                EXPECT_TRUE (containsColour (linked, changed, link.waiting ? aviso : currentPalette.acento, 8)) << name;
+            }
+    }
+
+    processor.setLink (0, ZelaProcessor::LinkRole::track);
 }
 } // namespace

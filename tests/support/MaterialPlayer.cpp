@@ -21,6 +21,27 @@ MaterialPlayer::MaterialPlayer (ProcessorHarness& harnessToUse, int hostBlockSiz
 {
 }
 
+MaterialPlayer::~MaterialPlayer()
+{
+    if (transport != nullptr)
+        harness.processor->setPlayHead (nullptr);
+}
+
+void MaterialPlayer::playOnTimeline (int64_t position)
+{
+    transport = std::make_unique<Transport>();
+    transport->position = position;
+    harness.processor->setPlayHead (transport.get());
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> MaterialPlayer::Transport::getPosition() const
+{
+    PositionInfo info;
+    info.setIsPlaying (true);
+    info.setTimeInSamples (position);
+    return info;
+}
+
 int MaterialPlayer::play (const Material& material, double seconds, float untilProgress)
 {
     auto& processor = *harness.processor;
@@ -83,6 +104,9 @@ void MaterialPlayer::processRange (const Material& material, int start, int coun
             block.copyFrom (ch, 0, (ch < harness.mainChannels() ? material.track : material.reference).data() + start + offset, length);
 
         harness.processor->processBlock (block, midi);
+
+        if (transport != nullptr)
+            transport->position += length;
     }
 }
 

@@ -20,6 +20,11 @@ class MaterialPlayer
 {
 public:
     MaterialPlayer (ProcessorHarness& harness, int hostBlock);
+    ~MaterialPlayer();
+
+    /** From now on the processor plays on a transport of the player's own, which runs from
+        `position` (in samples) and moves on with every block, as a host's playing transport does. */
+    void playOnTimeline (int64_t position);
 
     /** Plays the material from its start, 0.1 s at a time with the message thread running in
         between, until the alignment stops listening, `seconds` have played or the progress
@@ -44,9 +49,16 @@ private:
         `backlogAllowed` samples still to take (ten seconds at most). */
     void waitForTheAnalysisToCatchUp (int backlogAllowed);
 
+    struct Transport : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override;
+        int64_t position = 0;
+    };
+
     ProcessorHarness& harness;
     const int hostBlock;
     juce::AudioBuffer<float> block;
+    std::unique_ptr<Transport> transport;
 };
 
 } // namespace zela::test
