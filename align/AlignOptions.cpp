@@ -140,7 +140,7 @@ const char* usageText()
            "failed (the others are still done), 2 for usage errors, unreadable or mismatched files and\n"
            "outputs that cannot be created (then nothing is analysed); 130 and 143 when stopped by\n"
            "SIGINT or SIGTERM. A run stopped by a signal leaves no partial file behind.\n"
-           "Full documentation: /usr/share/doc/zela/zela-align.md.gz\n";
+           "Full documentation: /usr/share/doc/zela/docs/zela-align.md\n";
 }
 
 } // namespace zela::align

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packs the build folder as a Debian package, installs it with apt-get, uses what it installed
 # (the VST3 and LV2 from the system folders through zela-probe, /usr/bin/zela-align on the example
-# pair, the manual page, the documentation and its pictures), purges it, and checks that no file
-# of the package is left behind.
+# pair, the manual page, the documentation and its pictures, the page zela-align --help points to),
+# purges it, and checks that no file of the package is left behind.
 # The package is purged on every way out, also when a check fails.
 # usage: install-roundtrip.sh <build folder> <zela-probe> <examples folder>
 set -euo pipefail
@@ -51,6 +51,8 @@ doc=/usr/share/doc/zela
 for page in README.md CHANGELOG.md docs/user-guide.md docs/zela-align.md; do
     [ -f "$doc/$page" ] || fail "$doc/$page is not installed"
 done
+pointed=$(/usr/bin/zela-align --help | sed -n 's/^Full documentation: //p')
+[ -n "$pointed" ] && [ -f "$pointed" ] || fail "zela-align --help points to '$pointed', which the package does not install"
 for picture in $(grep -oE '\]\([^)#]+\.png\)' "$doc/docs/user-guide.md" | sed -E 's/^\]\(//; s/\)$//'); do
     [ -f "$doc/docs/$picture" ] || fail "the installed user's guide shows $picture, which is not installed"
 done
