@@ -67,6 +67,19 @@ namespace
         juce::OutputStream& target;
     };
 
+    /** The delay a copy is written with: one within a thousandth of a sample of a whole number is
+        that number. An estimate of a whole-sample move on real files lands a hair off it
+        (-7.0000019 for a file moved by exactly 7), which would send every sample through the
+        interpolating delay and change most of them by a few steps. A thousandth of a sample is a
+        phase error of at most 0.18 degrees at any rate's Nyquist frequency (0.15 degrees at 20 kHz
+        at 48 kHz), far below anything audible, so the stored samples are moved as they are. */
+    double writtenDelay (double estimated) noexcept
+    {
+        constexpr double wholeWithin = 0.001;
+        const double whole = std::round (estimated);
+        return std::abs (estimated - whole) <= wholeWithin ? whole : estimated;
+    }
+
     /** Negates a left-justified integer sample; the most negative one becomes the most positive. */
     int negatedInteger (int sample) noexcept
     {
@@ -79,7 +92,7 @@ AlignedTrackWriter::AlignedTrackWriter (AudioInput& input, const AlignResult& re
 {
     if (isUsable (result))
     {
-        delaySamples = result.delaySamples;
+        delaySamples = writtenDelay (result.delaySamples);
         inverted = result.inverted;
         phase = result.phase;
     }
@@ -87,9 +100,7 @@ AlignedTrackWriter::AlignedTrackWriter (AudioInput& input, const AlignResult& re
 
 bool AlignedTrackWriter::isWholeSampleMove() const noexcept
 {
-    // The delay stage's own rule for a delay that needs no interpolation.
-    const double fraction = delaySamples - std::floor (delaySamples);
-    return ! phase.on && (fraction <= 1e-9 || fraction > 0.999999999);
+    return ! phase.on && delaySamples == std::round (delaySamples);
 }
 
 bool AlignedTrackWriter::isUnchanged() const noexcept

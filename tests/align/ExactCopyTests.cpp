@@ -47,22 +47,50 @@ double negated (double value, const PcmFormat& format)
     return std::min (-value, largest);
 }
 
+/** What a move makes of interleaved values: frame i holds frame i - delay, negated where the
+    polarity flips, silence where there is no such frame. */
+std::vector<double> movedValues (const std::vector<double>& values, const ExactCase& c, const Move& move)
+{
+    const int frames = (int) values.size() / c.channels;
+    const auto shift = (int) move.delay;
+    std::vector<double> moved (values.size());
+
+    for (int frame = 0; frame < frames; ++frame)
+        for (int ch = 0; ch < c.channels; ++ch)
+        {
+            const int from = frame - shift;
+            const double original = from >= 0 && from < frames ? values[(size_t) (from * c.channels + ch)] : 0.0;
+            moved[(size_t) (frame * c.channels + ch)] = move.inverted ? negated (original, c.format) : original;
+        }
+
+    return moved;
+}
+
 class ExactCopies : public Aligner, public ::testing::WithParamInterface<ExactCase>
 {
 protected:
+    bool isWav() const { return juce::String (GetParam().container) == "wav"; }
+
+    /** The fixture of the case's container and format holding `values`, written as NAME.wav or NAME.aiff. */
+    juce::File writeFixture (const juce::String& name, const std::vector<double>& values) const
+    {
+        const auto& c = GetParam();
+        const auto bytes = isWav() ? wavWithChunks (c.format, c.channels, values) : aiffWithChunks (c.format, c.channels, values);
+        const auto file = folder.getChildFile (name + "." + c.container);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    }
+
     /** Writes the fixture, aligns it by `result` and returns the input's and the copy's bytes. */
     std::pair<juce::MemoryBlock, juce::MemoryBlock> copy (const zela::AlignResult& result, const std::vector<double>& values)
     {
-        const auto& c = GetParam();
-        const bool wav = juce::String (c.container) == "wav";
-        const auto bytes = wav ? wavWithChunks (c.format, c.channels, values) : aiffWithChunks (c.format, c.channels, values);
-        const auto input = folder.getChildFile (juce::String ("track.") + c.container);
-        input.replaceWithData (bytes.getData(), bytes.getSize());
+        const auto input = writeFixture ("track", values);
+        juce::MemoryBlock bytes, written;
+        input.loadFileAsData (bytes);
 
         juce::String error;
         auto opened = openAudioInput (input.getFullPathName().toStdString(), "track", error);
         EXPECT_TRUE (opened.has_value()) << error;
-        juce::MemoryBlock written;
 
         if (opened)
         {
@@ -73,18 +101,10 @@ protected:
 
         return { bytes, written };
     }
-};
 
-TEST_P (ExactCopies, AWholeSampleMoveCopiesTheStoredSamplesAndEveryOtherByte)
-{
-    const auto& c = GetParam();
-    const bool wav = juce::String (c.container) == "wav";
-    const int frames = 3000;
-    const auto values = noiseValues (c.format, frames * c.channels, c.format.bits);
-
-    for (const auto& move : { Move { -37.0, true }, Move { 5.0, false }, Move { 480.0, true } })
+    /** The copy has every byte of the input outside its samples, and exactly the expected samples. */
+    void expectTheCopyHolds (const juce::MemoryBlock& input, const juce::MemoryBlock& output, const std::vector<double>& expected) const
     {
-        const auto [input, output] = copy (clearMatch (move), values);
         ASSERT_EQ (output.getSize(), input.getSize());
 
         const auto [offset, size] = payloadOf (input);
@@ -94,21 +114,56 @@ TEST_P (ExactCopies, AWholeSampleMoveCopiesTheStoredSamplesAndEveryOtherByte)
                                 static_cast<const char*> (output.getData()) + offset + size, input.getSize() - offset - size), 0)
             << "the chunks after the samples";
 
-        const int bytes = c.format.bits / 8;
+        const auto& format = GetParam().format;
+        const int bytes = format.bits / 8;
         const auto* written = static_cast<const std::uint8_t*> (output.getData()) + offset;
         int wrong = 0;
 
-        for (int frame = 0; frame < frames; ++frame)
-            for (int ch = 0; ch < c.channels; ++ch)
-            {
-                const int from = frame - (int) move.delay;
-                const double original = from >= 0 && from < frames ? values[(size_t) (from * c.channels + ch)] : 0.0;
-                const double expected = move.inverted ? negated (original, c.format) : original;
-                const double actual = readSample (written + (frame * c.channels + ch) * bytes, c.format, ! wav, wav && c.format.bits == 8);
-                wrong += actual != expected ? 1 : 0;
-            }
+        for (size_t i = 0; i < expected.size(); ++i)
+            wrong += readSample (written + i * (size_t) bytes, format, ! isWav(), isWav() && format.bits == 8) != expected[i] ? 1 : 0;
 
-        EXPECT_EQ (wrong, 0) << "samples that differ from the moved input, delay " << move.delay;
+        EXPECT_EQ (wrong, 0) << "samples that differ from the moved input";
+    }
+};
+
+TEST_P (ExactCopies, AWholeSampleMoveCopiesTheStoredSamplesAndEveryOtherByte)
+{
+    const auto& c = GetParam();
+    const auto values = noiseValues (c.format, 3000 * c.channels, c.format.bits);
+
+    for (const auto& move : { Move { -37.0, true }, Move { 5.0, false }, Move { 480.0, true } })
+    {
+        SCOPED_TRACE (move.delay);
+        const auto [input, output] = copy (clearMatch (move), values);
+        expectTheCopyHolds (input, output, movedValues (values, c, move));
+    }
+}
+
+// The estimate of a file moved by whole samples lands a hair off the whole number (-7.0000019 for
+// 7): through zela-align, the copy is still the stored samples, moved.
+TEST_P (ExactCopies, AWholeSampleMoveFoundInTheFilesIsWrittenExactly)
+{
+    const auto& c = GetParam();
+    const auto referenceValues = noiseValues (c.format, 48000 * 3 * c.channels, 5);
+
+    for (const auto& move : { Move { -7.0, true }, Move { 12.0, false } })
+    {
+        SCOPED_TRACE (move.delay);
+        const auto trackValues = movedValues (referenceValues, c, { -move.delay, move.inverted });
+        const auto reference = writeFixture ("ref", referenceValues), track = writeFixture ("track", trackValues);
+
+        const auto run = runAligner ({ "--json", "--reference", reference.getFullPathName(), track.getFullPathName(), "--write-dir", path ("out") });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        const auto json = juce::JSON::parse (run.output);
+        ASSERT_EQ ((int) json["quality"], 2) << run.output;
+        ASSERT_FALSE ((bool) json["phase"]) << run.output;
+        EXPECT_NEAR ((double) json["delaySamples"], move.delay, 0.001) << run.output;
+        EXPECT_EQ ((bool) json["inverted"], move.inverted) << run.output;
+
+        juce::MemoryBlock input, output;
+        track.loadFileAsData (input);
+        folder.getChildFile ("out").getChildFile (track.getFileName()).loadFileAsData (output);
+        expectTheCopyHolds (input, output, movedValues (trackValues, c, move));
     }
 }
 
