@@ -1,5 +1,6 @@
 #include "AlignedTrackWriter.h"
 
+#include "CopiedHeader.h"
 #include "DelayLine.h"
 #include "PcmSamples.h"
 #include "PhaseStage.h"
@@ -35,22 +36,6 @@ namespace
     bool copyBytes (juce::InputStream& in, juce::int64 from, juce::int64 count, juce::OutputStream& out)
     {
         return in.setPosition (from) && out.writeFromInputStream (in, count) == count;
-    }
-
-    void storeSize (juce::uint8* bytes, juce::uint32 size, bool bigEndian) noexcept
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[bigEndian ? 3 - i : i] = (juce::uint8) (size >> (8 * i));
-    }
-
-    /** Replaces a header's 32-bit size field by itself plus `change`. */
-    void adjustSizeField (juce::MemoryBlock& header, juce::int64 offset, juce::int64 change, bool bigEndian)
-    {
-        auto* bytes = static_cast<juce::uint8*> (header.getData()) + offset;
-        const auto old = bigEndian ? juce::ByteOrder::bigEndianInt (bytes) : juce::ByteOrder::littleEndianInt (bytes);
-        const auto adjusted = (juce::uint32) juce::jlimit<juce::int64> (0, 0xffffffff, (juce::int64) old + change);
-
-        storeSize (bytes, adjusted, bigEndian);
     }
 
     /** Passes everything to a stream it does not own, for a JUCE writer that deletes its stream. */
@@ -148,26 +133,13 @@ bool AlignedTrackWriter::rewritePayload (juce::OutputStream& out)
 {
     const auto& layout = *source.layout;
     auto in = source.file->viaDescriptor().createInputStream();
-    juce::MemoryBlock header;
+    const auto header = in != nullptr ? copiedHeader (*in, layout) : std::nullopt;
 
-    if (in == nullptr || ! in->setPosition (0) || in->readIntoMemoryBlock (header, layout.payloadOffset) != (size_t) layout.payloadOffset)
-        return false;
-
-    const bool corrected = ! layout.statesWhatItHolds();
-
-    if (corrected)
-    {
-        adjustSizeField (header, layout.payloadSizeField, layout.payloadBytes() - layout.statedPayloadBytes, layout.bigEndianFields);
-
-        if (layout.frameCountField >= 0)
-            adjustSizeField (header, layout.frameCountField, layout.frames - layout.statedFrames, true);
-    }
-
-    if (! out.write (header.getData(), header.getSize())
+    if (! header || ! out.write (header->getData(), header->getSize())
         || ! (isWholeSampleMove() ? writeWholeSampleMove (out) : writeThroughTheStages (out)))
         return false;
 
-    if (! corrected)
+    if (layout.statesWhatItHolds())
         return copyBytes (*in, layout.payloadOffset + layout.payloadBytes(), layout.fileSize - layout.payloadOffset - layout.payloadBytes(), out);
 
     // A corrected file ends with its samples: the container's size follows.
@@ -236,6 +208,7 @@ bool AlignedTrackWriter::writeThroughJuce (juce::OutputStream& out)
 {
     auto& reader = *source.reader;
     auto* format = audioFormatNamed (reader.getFormatName());
+
     auto forwarding = std::make_unique<ForwardingOutputStream> (out);
     std::unique_ptr<juce::AudioFormatWriter> writer (format == nullptr ? nullptr
         : format->createWriterFor (forwarding.get(), reader.sampleRate, reader.numChannels, (int) reader.bitsPerSample, reader.metadataValues, 0));

@@ -49,21 +49,50 @@ double negated (double value, const PcmFormat& format)
 
 /** What a move makes of interleaved values: frame i holds frame i - delay, negated where the
     polarity flips, silence where there is no such frame. */
-std::vector<double> movedValues (const std::vector<double>& values, const ExactCase& c, const Move& move)
+std::vector<double> movedValues (const std::vector<double>& values, const PcmFormat& format, int channels, const Move& move)
 {
-    const int frames = (int) values.size() / c.channels;
+    const int frames = (int) values.size() / channels;
     const auto shift = (int) move.delay;
     std::vector<double> moved (values.size());
 
     for (int frame = 0; frame < frames; ++frame)
-        for (int ch = 0; ch < c.channels; ++ch)
+        for (int ch = 0; ch < channels; ++ch)
         {
             const int from = frame - shift;
-            const double original = from >= 0 && from < frames ? values[(size_t) (from * c.channels + ch)] : 0.0;
-            moved[(size_t) (frame * c.channels + ch)] = move.inverted ? negated (original, c.format) : original;
+            const double original = from >= 0 && from < frames ? values[(size_t) (from * channels + ch)] : 0.0;
+            moved[(size_t) (frame * channels + ch)] = move.inverted ? negated (original, format) : original;
         }
 
     return moved;
+}
+
+/** How many of the stored samples from `stored` on differ from `expected`. */
+int samplesDiffering (const std::uint8_t* stored, const std::vector<double>& expected, const PcmFormat& format, bool bigEndian, bool offsetBinary)
+{
+    int wrong = 0;
+
+    for (size_t i = 0; i < expected.size(); ++i)
+        wrong += readSample (stored + i * (size_t) (format.bits / 8), format, bigEndian, offsetBinary) != expected[i] ? 1 : 0;
+
+    return wrong;
+}
+
+/** Aligns a file by `result` through the writer, into "copy" beside it, and returns the copy's bytes. */
+juce::MemoryBlock alignedCopy (const juce::File& input, const zela::AlignResult& result)
+{
+    juce::String error;
+    auto opened = openAudioInput (input.getFullPathName().toStdString(), "track", error);
+    EXPECT_TRUE (opened.has_value()) << error;
+    juce::MemoryBlock written;
+
+    if (opened)
+    {
+        const auto output = input.getSiblingFile ("copy");
+        EXPECT_TRUE (AlignedTrackWriter (*opened, result).writeTo (output.getFullPathName().toStdString(), error)) << error;
+        output.loadFileAsData (written);
+    }
+
+    return written;
 }
 
 class ExactCopies : public Aligner, public ::testing::WithParamInterface<ExactCase>
@@ -85,21 +114,9 @@ protected:
     std::pair<juce::MemoryBlock, juce::MemoryBlock> copy (const zela::AlignResult& result, const std::vector<double>& values)
     {
         const auto input = writeFixture ("track", values);
-        juce::MemoryBlock bytes, written;
+        juce::MemoryBlock bytes;
         input.loadFileAsData (bytes);
-
-        juce::String error;
-        auto opened = openAudioInput (input.getFullPathName().toStdString(), "track", error);
-        EXPECT_TRUE (opened.has_value()) << error;
-
-        if (opened)
-        {
-            const auto output = folder.getChildFile ("copy").getFullPathName().toStdString();
-            EXPECT_TRUE (AlignedTrackWriter (*opened, result).writeTo (output, error)) << error;
-            folder.getChildFile ("copy").loadFileAsData (written);
-        }
-
-        return { bytes, written };
+        return { bytes, alignedCopy (input, result) };
     }
 
     /** The copy has every byte of the input outside its samples, and exactly the expected samples. */
@@ -115,14 +132,8 @@ protected:
             << "the chunks after the samples";
 
         const auto& format = GetParam().format;
-        const int bytes = format.bits / 8;
-        const auto* written = static_cast<const std::uint8_t*> (output.getData()) + offset;
-        int wrong = 0;
-
-        for (size_t i = 0; i < expected.size(); ++i)
-            wrong += readSample (written + i * (size_t) bytes, format, ! isWav(), isWav() && format.bits == 8) != expected[i] ? 1 : 0;
-
-        EXPECT_EQ (wrong, 0) << "samples that differ from the moved input";
+        EXPECT_EQ (samplesDiffering (static_cast<const std::uint8_t*> (output.getData()) + offset, expected, format, ! isWav(), isWav() && format.bits == 8), 0)
+            << "samples that differ from the moved input";
     }
 };
 
@@ -135,7 +146,7 @@ TEST_P (ExactCopies, AWholeSampleMoveCopiesTheStoredSamplesAndEveryOtherByte)
     {
         SCOPED_TRACE (move.delay);
         const auto [input, output] = copy (clearMatch (move), values);
-        expectTheCopyHolds (input, output, movedValues (values, c, move));
+        expectTheCopyHolds (input, output, movedValues (values, c.format, c.channels, move));
     }
 }
 
@@ -149,7 +160,7 @@ TEST_P (ExactCopies, AWholeSampleMoveFoundInTheFilesIsWrittenExactly)
     for (const auto& move : { Move { -7.0, true }, Move { 12.0, false } })
     {
         SCOPED_TRACE (move.delay);
-        const auto trackValues = movedValues (referenceValues, c, { -move.delay, move.inverted });
+        const auto trackValues = movedValues (referenceValues, c.format, c.channels, { -move.delay, move.inverted });
         const auto reference = writeFixture ("ref", referenceValues), track = writeFixture ("track", trackValues);
 
         const auto run = runAligner ({ "--json", "--reference", reference.getFullPathName(), track.getFullPathName(), "--write-dir", path ("out") });
@@ -163,7 +174,7 @@ TEST_P (ExactCopies, AWholeSampleMoveFoundInTheFilesIsWrittenExactly)
         juce::MemoryBlock input, output;
         track.loadFileAsData (input);
         folder.getChildFile ("out").getChildFile (track.getFileName()).loadFileAsData (output);
-        expectTheCopyHolds (input, output, movedValues (trackValues, c, move));
+        expectTheCopyHolds (input, output, movedValues (trackValues, c.format, c.channels, move));
     }
 }
 
@@ -186,6 +197,85 @@ INSTANTIATE_TEST_SUITE_P (
                        ExactCase { "aiff", { 32, true }, 2 }),
     [] (const auto& testCase) { return std::string (testCase.param.container) + std::to_string (testCase.param.format.bits) + (testCase.param.format.isFloat ? "float" : "int")
                                    + "x" + std::to_string (testCase.param.channels); });
+
+// A float WAV whose fmt chunk is the bare 16 bytes is written with a cbSize of 0 (18 bytes), so
+// that other readers do not warn, and no fact chunk is added; every other chunk is kept byte for
+// byte, and the RIFF size counts the two bytes. A file cut short in its samples is corrected too.
+struct ShortFormatCase
+{
+    const char* what;
+    PcmFormat format;
+    bool cutShort;
+};
+
+void PrintTo (const ShortFormatCase& c, std::ostream* os) { *os << c.what; }
+
+class FloatWithoutCbSize : public Aligner, public ::testing::WithParamInterface<ShortFormatCase> {};
+
+TEST_P (FloatWithoutCbSize, IsWrittenWithAFullFormatChunk)
+{
+    const auto& c = GetParam();
+    const int channels = 2;
+    auto values = noiseValues (c.format, 3000 * channels, 17);
+    auto input = wavWithChunks (c.format, channels, values, WavFormatChunk::shortest);
+    const auto [offset, size] = payloadOf (input);
+    ASSERT_EQ (chunksOf (input)[0].size, 16u);
+
+    if (c.cutShort)
+    {
+        const int framesLeft = 1234;
+        input.setSize (offset + (size_t) (framesLeft * channels * c.format.bits / 8) + 3);
+        values.resize ((size_t) (framesLeft * channels));
+    }
+
+    const auto file = folder.getChildFile ("track.wav");
+    file.replaceWithData (input.getData(), input.getSize());
+    const Move move { -37.0, true };
+    const auto output = alignedCopy (file, clearMatch (move));
+
+    const auto before = chunksOf (input), after = chunksOf (output);
+    ASSERT_EQ (after.size(), before.size());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (output.getData()) + 4), output.getSize() - 8) << "the RIFF size";
+    const auto* in = static_cast<const std::uint8_t*> (input.getData());
+    const auto* out = static_cast<const std::uint8_t*> (output.getData());
+
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        const auto& was = before[i];
+        const auto& is = after[i];
+        SCOPED_TRACE (is.id);
+        EXPECT_EQ (is.id, was.id);
+
+        if (is.id == "fmt ")
+        {
+            ASSERT_EQ (is.size, 18u);
+            EXPECT_EQ (std::memcmp (out + is.body, in + was.body, 16), 0);
+            EXPECT_EQ (out[is.body + 16] | out[is.body + 17], 0) << "cbSize";
+        }
+        else if (is.id == "data")
+        {
+            ASSERT_EQ (is.size, values.size() * (size_t) (c.format.bits / 8));
+            EXPECT_EQ (samplesDiffering (out + is.body, movedValues (values, c.format, channels, move), c.format, false, false), 0);
+        }
+        else
+        {
+            ASSERT_EQ (is.size, was.size);
+            EXPECT_EQ (std::memcmp (out + is.body, in + was.body, is.size), 0);
+        }
+    }
+
+    // Written without change, the file is copied as it is, its short fmt chunk included.
+    if (! c.cutShort)
+    {
+        EXPECT_TRUE (alignedCopy (file, {}) == input);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    ShortFormat, FloatWithoutCbSize,
+    ::testing::Values (ShortFormatCase { "32-bit float", { 32, true }, false }, ShortFormatCase { "64-bit float", { 64, true }, false },
+                       ShortFormatCase { "32-bit float cut short", { 32, true }, true }),
+    [] (const auto& testCase) { return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789").toStdString(); });
 
 // FLAC goes through JUCE's encoder, so only the decoded samples can be compared: a whole-sample
 // move gives exactly the input's, moved and negated, at 16 and 24 bits.
