@@ -65,6 +65,12 @@ namespace
         return std::abs (estimated - whole) <= wholeWithin ? whole : estimated;
     }
 
+    /** JUCE's WAV writer stores every 32-bit sample as a float: 32-bit integers would come out as noise. */
+    bool storesIntegersAsFloats (const juce::AudioFormat& format, const juce::AudioFormatReader& reader)
+    {
+        return dynamic_cast<const juce::WavAudioFormat*> (&format) != nullptr && reader.bitsPerSample == 32 && ! reader.usesFloatingPointData;
+    }
+
     /** Negates a left-justified integer sample; the most negative one becomes the most positive. */
     int negatedInteger (int sample) noexcept
     {
@@ -208,6 +214,12 @@ bool AlignedTrackWriter::writeThroughJuce (juce::OutputStream& out)
 {
     auto& reader = *source.reader;
     auto* format = audioFormatNamed (reader.getFormatName());
+
+    if (format != nullptr && storesIntegersAsFloats (*format, reader))
+    {
+        failure = "a WAV file of 32-bit integer samples in this header (RF64, say) cannot be written: a new header would store them as floats";
+        return false;
+    }
 
     auto forwarding = std::make_unique<ForwardingOutputStream> (out);
     std::unique_ptr<juce::AudioFormatWriter> writer (format == nullptr ? nullptr

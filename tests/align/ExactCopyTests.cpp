@@ -277,6 +277,66 @@ INSTANTIATE_TEST_SUITE_P (
                        ShortFormatCase { "32-bit float cut short", { 32, true }, true }),
     [] (const auto& testCase) { return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789").toStdString(); });
 
+// RF64, which the copy does not take apart, is written with a header made afresh: an ordinary
+// RIFF WAV, its samples still moved exactly. A 32-bit integer one, which such a header would store
+// as floats, is refused and named, and the run says that a track failed.
+class Rf64Tracks : public Aligner
+{
+protected:
+    /** Writes ref.wav and track.wav, mono RF64, the track late by 7 samples and inverted; returns the track's values. */
+    std::vector<double> writeRf64Pair (const PcmFormat& format) const
+    {
+        const auto referenceValues = noiseValues (format, 48000 * 3, 5);
+        const auto trackValues = movedValues (referenceValues, format, 1, { 7.0, true });
+
+        for (const auto& [name, values] : { std::pair { "ref.wav", referenceValues }, std::pair { "track.wav", trackValues } })
+        {
+            const auto bytes = rf64From (wavWithChunks (format, 1, values));
+            folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize());
+        }
+
+        return trackValues;
+    }
+
+    AlignerRunResult alignTheTrack() const
+    {
+        return runAligner ({ "--reference", path ("ref.wav"), path ("track.wav"), "--write-dir", path ("out") });
+    }
+};
+
+TEST_F (Rf64Tracks, AreWrittenAsRiffWavWithTheirSamplesMovedExactly)
+{
+    for (const int bits : { 16, 24 })
+    {
+        SCOPED_TRACE (bits);
+        const PcmFormat format { bits, false };
+        const auto trackValues = writeRf64Pair (format);
+
+        const auto run = alignTheTrack();
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        juce::MemoryBlock output;
+        folder.getChildFile ("out/track.wav").loadFileAsData (output);
+        ASSERT_GT (output.getSize(), 12u);
+        EXPECT_EQ (std::memcmp (output.getData(), "RIFF", 4), 0);
+        const auto [offset, size] = payloadOf (output);
+        ASSERT_EQ (size, trackValues.size() * (size_t) (bits / 8));
+        EXPECT_EQ (samplesDiffering (static_cast<const std::uint8_t*> (output.getData()) + offset,
+                                     movedValues (trackValues, format, 1, { -7.0, true }), format, false, false), 0);
+    }
+}
+
+TEST_F (Rf64Tracks, OfThirtyTwoBitIntegersAreRefusedAndNamed)
+{
+    writeRf64Pair ({ 32, false });
+
+    const auto run = alignTheTrack();
+
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_TRUE (run.output.contains ("track.wav': a WAV file of 32-bit integer samples")) << run.output;
+    EXPECT_FALSE (folder.getChildFile ("out/track.wav").exists());
+}
+
 // FLAC goes through JUCE's encoder, so only the decoded samples can be compared: a whole-sample
 // move gives exactly the input's, moved and negated, at 16 and 24 bits.
 TEST_F (Aligner, AWholeSampleMoveOfAFlacKeepsItsSamplesExactly)

@@ -216,3 +216,22 @@ inline std::pair<size_t, size_t> payloadOf (const juce::MemoryBlock& file)
     return { 0, 0 };
 }
 
+/** A RIFF WAV fixture made an RF64 one: the RIFF and data sizes left to a ds64 chunk, as the WAV of long recordings carries them. */
+inline juce::MemoryBlock rf64From (const juce::MemoryBlock& wav)
+{
+    const auto* bytes = static_cast<const std::uint8_t*> (wav.getData());
+    const auto [offset, size] = payloadOf (wav);
+    const int blockAlign = (int) juce::ByteOrder::littleEndianShort (bytes + chunksOf (wav)[0].body + 12);
+    juce::MemoryOutputStream ds64, out;
+    ds64.writeInt64 ((juce::int64) wav.getSize() + 36 - 8);
+    ds64.writeInt64 ((juce::int64) size);
+    ds64.writeInt64 ((juce::int64) size / blockAlign);
+    ds64.writeInt (0);   // no table
+
+    out.write ("RF64\xff\xff\xff\xffWAVE", 12);
+    chunk (out, "ds64", ds64.getMemoryBlock());
+    out.write (bytes + 12, offset - 4 - 12);   // the chunks up to the data chunk's size
+    out.writeInt (-1);
+    out.write (bytes + offset, wav.getSize() - offset);
+    return out.getMemoryBlock();
+}
