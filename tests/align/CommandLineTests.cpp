@@ -441,7 +441,22 @@ TEST_F (Aligner, MakeExamplePrintsItsUsageAndKeepsExistingFiles)
 
     EXPECT_EQ (makeExample ({ "--force", "kick" }).exitCode, 0);
     EXPECT_NE (readerFor (inside), nullptr);
+
+    // --force after the folder too; a longer file in the way is replaced, not appended to.
+    inside.replaceWithText (juce::String::repeatedString ("mine", 200000));
+    EXPECT_EQ (makeExample ({ "kick", "--force" }).exitCode, 0);
+    EXPECT_EQ (inside.getSize(), folder.getChildFile ("kick/kick_out.wav").getSize());
+    EXPECT_NE (readerFor (inside), nullptr);
     cwd.setAsCurrentWorkingDirectory();
+}
+
+TEST_F (Aligner, MakeExampleNamesWhyItCannotWrite)
+{
+    folder.getChildFile ("notes").replaceWithText ("a file, not a folder");
+    const auto run = makeExample ({ path ("notes/kick").toStdString() });
+
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.err, "zela-make-example: cannot write into '" + path ("notes/kick").toStdString() + "': not a directory\n");
 }
 
 } // namespace
