@@ -77,10 +77,10 @@ TEST_F (Aligner, ALateStemIsHeardFromWhereTheMusicStarts)
     estimator.reset (0);
     estimator.push (mono.data(), ref.getReadPointer (0), length);
     const auto expected = estimator.estimateWithPhase();
-    EXPECT_NEAR ((double) json["delaySamples"], expected.delaySamples, 1e-9);
+    EXPECT_EQ ((double) json["delaySamples"], expected.delaySamples);
     EXPECT_EQ ((int) json["quality"], expected.quality);
     EXPECT_EQ ((bool) json["inverted"], expected.inverted);
-    EXPECT_NEAR ((double) json["acceptedSeconds"], estimator.acceptedSeconds(), 1e-9);
+    EXPECT_EQ ((double) json["acceptedSeconds"], estimator.acceptedSeconds());
 
     // --start chooses the moment: within the music it finds the delay, past it there is no usable audio.
     const auto chosen = align ({ "--json", "--start", "14.5", "--reference", path ("ref.wav").toStdString(), path ("late.wav").toStdString() });
