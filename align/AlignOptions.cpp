@@ -131,16 +131,17 @@ const char* usageText()
            "  --json            one JSON object per track instead of the result line\n"
            "  --write-dir DIR   also write each track, delayed, polarity-corrected and, where ALIGN\n"
            "                    sets it, through the phase stage, into DIR under its own name, in its\n"
-           "                    own format, channels, sample rate, bit depth, length and chunks; a track\n"
-           "                    without a clear match is copied byte for byte. Outputs of an earlier run\n"
-           "                    into DIR are replaced, as cp does; inputs are never overwritten.\n"
+           "                    own format, channels, sample rate, bit depth, length and chunks (an RF64\n"
+           "                    file gets a new header); a track without a clear match is copied byte\n"
+           "                    for byte. Outputs of an earlier run into DIR are replaced, as cp does;\n"
+           "                    inputs are never overwritten.\n"
            "  --                every argument after it is a track\n"
            "\n"
            "Exit status: 0 when every track was analysed (and written), 1 when writing some track\n"
            "failed (the others are still done), 2 for usage errors, unreadable or mismatched files and\n"
            "outputs that cannot be created (then nothing is analysed); 130 and 143 when stopped by\n"
            "SIGINT or SIGTERM. A run stopped by a signal leaves no partial file behind.\n"
-           "Full documentation: /usr/share/doc/zela/zela-align.md.gz\n";
+           "Full documentation: /usr/share/doc/zela/docs/zela-align.md\n";
 }
 
 } // namespace zela::align

@@ -1,5 +1,6 @@
 #include "AlignedTrackWriter.h"
 
+#include "CopiedHeader.h"
 #include "DelayLine.h"
 #include "PcmSamples.h"
 #include "PhaseStage.h"
@@ -37,22 +38,6 @@ namespace
         return in.setPosition (from) && out.writeFromInputStream (in, count) == count;
     }
 
-    void storeSize (juce::uint8* bytes, juce::uint32 size, bool bigEndian) noexcept
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[bigEndian ? 3 - i : i] = (juce::uint8) (size >> (8 * i));
-    }
-
-    /** Replaces a header's 32-bit size field by itself plus `change`. */
-    void adjustSizeField (juce::MemoryBlock& header, juce::int64 offset, juce::int64 change, bool bigEndian)
-    {
-        auto* bytes = static_cast<juce::uint8*> (header.getData()) + offset;
-        const auto old = bigEndian ? juce::ByteOrder::bigEndianInt (bytes) : juce::ByteOrder::littleEndianInt (bytes);
-        const auto adjusted = (juce::uint32) juce::jlimit<juce::int64> (0, 0xffffffff, (juce::int64) old + change);
-
-        storeSize (bytes, adjusted, bigEndian);
-    }
-
     /** Passes everything to a stream it does not own, for a JUCE writer that deletes its stream. */
     class ForwardingOutputStream : public juce::OutputStream
     {
@@ -67,6 +52,25 @@ namespace
         juce::OutputStream& target;
     };
 
+    /** The delay a copy is written with: one within a thousandth of a sample of a whole number is
+        that number. An estimate of a whole-sample move on real files lands a hair off it
+        (-7.0000019 for a file moved by exactly 7), which would send every sample through the
+        interpolating delay and change most of them by a few steps. A thousandth of a sample is a
+        phase error of at most 0.18 degrees at any rate's Nyquist frequency (0.15 degrees at 20 kHz
+        at 48 kHz), far below anything audible, so the stored samples are moved as they are. */
+    double writtenDelay (double estimated) noexcept
+    {
+        constexpr double wholeWithin = 0.001;
+        const double whole = std::round (estimated);
+        return std::abs (estimated - whole) <= wholeWithin ? whole : estimated;
+    }
+
+    /** JUCE's WAV writer stores every 32-bit sample as a float: 32-bit integers would come out as noise. */
+    bool storesIntegersAsFloats (const juce::AudioFormat& format, const juce::AudioFormatReader& reader)
+    {
+        return dynamic_cast<const juce::WavAudioFormat*> (&format) != nullptr && reader.bitsPerSample == 32 && ! reader.usesFloatingPointData;
+    }
+
     /** Negates a left-justified integer sample; the most negative one becomes the most positive. */
     int negatedInteger (int sample) noexcept
     {
@@ -79,7 +83,7 @@ AlignedTrackWriter::AlignedTrackWriter (AudioInput& input, const AlignResult& re
 {
     if (isUsable (result))
     {
-        delaySamples = result.delaySamples;
+        delaySamples = writtenDelay (result.delaySamples);
         inverted = result.inverted;
         phase = result.phase;
     }
@@ -87,9 +91,7 @@ AlignedTrackWriter::AlignedTrackWriter (AudioInput& input, const AlignResult& re
 
 bool AlignedTrackWriter::isWholeSampleMove() const noexcept
 {
-    // The delay stage's own rule for a delay that needs no interpolation.
-    const double fraction = delaySamples - std::floor (delaySamples);
-    return ! phase.on && (fraction <= 1e-9 || fraction > 0.999999999);
+    return ! phase.on && delaySamples == std::round (delaySamples);
 }
 
 bool AlignedTrackWriter::isUnchanged() const noexcept
@@ -137,26 +139,13 @@ bool AlignedTrackWriter::rewritePayload (juce::OutputStream& out)
 {
     const auto& layout = *source.layout;
     auto in = source.file->viaDescriptor().createInputStream();
-    juce::MemoryBlock header;
+    const auto header = in != nullptr ? copiedHeader (*in, layout) : std::nullopt;
 
-    if (in == nullptr || ! in->setPosition (0) || in->readIntoMemoryBlock (header, layout.payloadOffset) != (size_t) layout.payloadOffset)
-        return false;
-
-    const bool corrected = ! layout.statesWhatItHolds();
-
-    if (corrected)
-    {
-        adjustSizeField (header, layout.payloadSizeField, layout.payloadBytes() - layout.statedPayloadBytes, layout.bigEndianFields);
-
-        if (layout.frameCountField >= 0)
-            adjustSizeField (header, layout.frameCountField, layout.frames - layout.statedFrames, true);
-    }
-
-    if (! out.write (header.getData(), header.getSize())
+    if (! header || ! out.write (header->getData(), header->getSize())
         || ! (isWholeSampleMove() ? writeWholeSampleMove (out) : writeThroughTheStages (out)))
         return false;
 
-    if (! corrected)
+    if (layout.statesWhatItHolds())
         return copyBytes (*in, layout.payloadOffset + layout.payloadBytes(), layout.fileSize - layout.payloadOffset - layout.payloadBytes(), out);
 
     // A corrected file ends with its samples: the container's size follows.
@@ -225,6 +214,13 @@ bool AlignedTrackWriter::writeThroughJuce (juce::OutputStream& out)
 {
     auto& reader = *source.reader;
     auto* format = audioFormatNamed (reader.getFormatName());
+
+    if (format != nullptr && storesIntegersAsFloats (*format, reader))
+    {
+        failure = "a WAV file of 32-bit integer samples in this header (RF64, say) cannot be written: a new header would store them as floats";
+        return false;
+    }
+
     auto forwarding = std::make_unique<ForwardingOutputStream> (out);
     std::unique_ptr<juce::AudioFormatWriter> writer (format == nullptr ? nullptr
         : format->createWriterFor (forwarding.get(), reader.sampleRate, reader.numChannels, (int) reader.bitsPerSample, reader.metadataValues, 0));

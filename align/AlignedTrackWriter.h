@@ -22,10 +22,13 @@ class TemporaryOutput;
     - A track that does not change (a result the plug-in would not apply, or nothing to move) is a
       byte copy of its file.
     - A WAV or AIFF file keeps every byte outside its samples: each chunk, and the header as it
-      was. Only a header that states more samples than the file holds is corrected.
+      was. Only a header that states more samples than the file holds is corrected, and a float
+      WAV's 16-byte `fmt ` chunk is given its cbSize (see copiedHeader()).
     - A whole-sample move without a phase stage copies the stored samples, negated on their own
       values where the polarity flips (the most negative integer becomes the most positive): no
-      rounding touches them. Anything else goes through the plug-in's delay and phase stages.
+      rounding touches them. A delay within a thousandth of a sample of a whole number is written
+      as that number (the reported estimate is left as it is). Anything else goes through the
+      plug-in's delay and phase stages.
 */
 class AlignedTrackWriter
 {
@@ -50,7 +53,7 @@ private:
     bool processThroughTheStages (const std::function<bool (const juce::AudioBuffer<float>&, int start, int count)>& blockDone);
 
     AudioInput& source;
-    double delaySamples = 0.0;
+    double delaySamples = 0.0;   ///< as written: a whole number when the estimate is within a thousandth of one
     bool inverted = false;
     PhaseSetting phase;
     juce::String failure;   ///< why writing failed, where the stream's own error does not say

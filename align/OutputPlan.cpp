@@ -1,11 +1,11 @@
 #include "OutputPlan.h"
 
+#include "CreateFolders.h"
 #include "OpenedFile.h"
 #include "ShownName.h"
 #include "TemporaryOutput.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace zela::align
@@ -21,24 +21,6 @@ namespace
     juce::String quoted (const std::string& path)
     {
         return "'" + shownInText (path) + "'";
-    }
-
-    /** Creates a folder and the folders above it that are missing, as mkdir -p does. */
-    bool createFolders (const std::string& folder, juce::String& reason)
-    {
-        for (size_t slash = folder.find ('/', 1); ; slash = folder.find ('/', slash + 1))
-        {
-            const auto part = folder.substr (0, slash);
-
-            if (! part.empty() && ::mkdir (part.c_str(), 0777) != 0 && errno != EEXIST)
-            {
-                reason = systemReason (errno);
-                return false;
-            }
-
-            if (slash == std::string::npos)
-                return true;
-        }
     }
 
     /** Whether a file can be created in the folder: one is created there and removed again. */

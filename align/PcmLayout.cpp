@@ -43,6 +43,9 @@ namespace
             if (idIs (id, "fmt ") && size >= 16)
             {
                 const int tag = (juce::uint16) in.readShort();
+                layout.formatSizeField = start - 4;
+                layout.formatBytes = size;
+                layout.formatTag = tag;
                 layout.channels = (juce::uint16) in.readShort();
                 layout.sampleRate = (juce::uint32) in.readInt();
                 in.skipNextBytes (4);   // bytes per second

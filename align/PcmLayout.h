@@ -32,6 +32,9 @@ struct PcmLayout
     juce::int64 payloadSizeField = 0;    ///< where the data (or SSND) chunk states its size
     juce::int64 statedPayloadBytes = 0;  ///< that size, less the SSND chunk's own offset fields
     juce::int64 frameCountField = -1;    ///< AIFF's COMM frame count, or -1
+    juce::int64 formatSizeField = -1;    ///< WAV: where the fmt chunk states its size, or -1
+    juce::int64 formatBytes = 0;         ///< WAV: that size
+    int formatTag = 0;                   ///< WAV: the fmt chunk's format tag (1 PCM, 3 IEEE float, 0xfffe extensible)
     juce::int64 statedFrames = 0;
     bool bigEndianFields = false;        ///< how the header's sizes are stored (AIFF: big-endian)
 

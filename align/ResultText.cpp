@@ -1,5 +1,6 @@
 #include "ResultText.h"
 
+#include "JsonObjectLine.h"
 #include "ShownName.h"
 
 #include <cmath>
@@ -49,37 +50,37 @@ juce::String resultLine (const std::string& trackName, const ListeningOutcome& o
 juce::String jsonLine (const std::string& track, const ListeningOutcome& outcome, double sampleRate)
 {
     const auto& result = outcome.result;
-    auto object = std::make_unique<juce::DynamicObject>();
+    JsonObjectLine object;
 
-    object->setProperty ("track", shownInJson (track));
-    object->setProperty ("sampleRate", sampleRate);
-    object->setProperty ("found", result.found);
-    object->setProperty ("delaySamples", result.delaySamples);
-    object->setProperty ("delayMs", result.delaySamples * 1000.0 / sampleRate);
-    object->setProperty ("inverted", result.inverted);
-    object->setProperty ("quality", result.quality);
-    object->setProperty ("confidence", result.confidence);
-    object->setProperty ("sigmaSamples", result.sigmaSamples);
-    object->setProperty ("phase", result.phase.on);
+    object.add ("track", shownInJson (track));
+    object.add ("sampleRate", sampleRate);
+    object.add ("found", result.found);
+    object.add ("delaySamples", result.delaySamples);
+    object.add ("delayMs", result.delaySamples * 1000.0 / sampleRate);
+    object.add ("inverted", result.inverted);
+    object.add ("quality", result.quality);
+    object.add ("confidence", result.confidence);
+    object.add ("sigmaSamples", result.sigmaSamples);
+    object.add ("phase", result.phase.on);
 
     if (result.phase.on)
     {
-        object->setProperty ("phaseHz", result.phase.frequency);
+        object.add ("phaseHz", result.phase.frequency);
 
         if (result.phase.order == 2)
-            object->setProperty ("phaseQ", result.phase.q);
+            object.add ("phaseQ", result.phase.q);
     }
 
-    object->setProperty ("acceptedSeconds", outcome.acceptedSeconds);
+    object.add ("acceptedSeconds", outcome.acceptedSeconds);
 
     if (outcome.startSeconds)
-        object->setProperty ("startSeconds", *outcome.startSeconds);
+        object.add ("startSeconds", *outcome.startSeconds);
 
     // An estimate that gives no reason of its own found no lag that stands out.
     if (! isUsable (result))
-        object->setProperty ("reason", result.reason == NoMatchReason::none ? "noPeak" : getReasonName (result.reason));
+        object.add ("reason", juce::String (result.reason == NoMatchReason::none ? "noPeak" : getReasonName (result.reason)));
 
-    return juce::JSON::toString (juce::var (object.release()), true);
+    return object.text();
 }
 
 } // namespace zela::align

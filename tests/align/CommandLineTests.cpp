@@ -77,10 +77,10 @@ TEST_F (Aligner, ALateStemIsHeardFromWhereTheMusicStarts)
     estimator.reset (0);
     estimator.push (mono.data(), ref.getReadPointer (0), length);
     const auto expected = estimator.estimateWithPhase();
-    EXPECT_NEAR ((double) json["delaySamples"], expected.delaySamples, 1e-9);
+    EXPECT_EQ ((double) json["delaySamples"], expected.delaySamples);
     EXPECT_EQ ((int) json["quality"], expected.quality);
     EXPECT_EQ ((bool) json["inverted"], expected.inverted);
-    EXPECT_NEAR ((double) json["acceptedSeconds"], estimator.acceptedSeconds(), 1e-9);
+    EXPECT_EQ ((double) json["acceptedSeconds"], estimator.acceptedSeconds());
 
     // --start chooses the moment: within the music it finds the delay, past it there is no usable audio.
     const auto chosen = align ({ "--json", "--start", "14.5", "--reference", path ("ref.wav").toStdString(), path ("late.wav").toStdString() });
@@ -228,41 +228,44 @@ juce::StringArray namesIn (const juce::File& folder)
     return names;
 }
 
+// The signal is sent while the process is held stopped with its partial copy on disk, so it is
+// known to arrive during writing; the process then goes on, meets it, and must leave nothing.
 TEST_P (AlignerSignalled, WhileWritingLeavesNoPartialFile)
 {
     const rlimit noCore { 0, 0 };
     ::setrlimit (RLIMIT_CORE, &noCore);   // SIGQUIT would dump one
 
-    writePair ("unused.wav", 0.0, false);
+    writePair ("unused.wav", 10.4, false);   // a fractional delay: the copy goes through the delay stage
     auto longTrack = bandNoise (pairNoise);
 
-    for (int i = 0; i < 6; ++i)   // 28 s of 8 channels: long enough to be caught writing
+    for (int i = 0; i < 6; ++i)   // 28 s of 8 channels: a copy that takes many of the watcher's steps
         longTrack.insert (longTrack.end(), longTrack.begin(), longTrack.begin() + 48000 * 4);
 
     writeAudio (folder.getChildFile ("track.wav"), longTrack, 48000.0, 8, 24);
     const auto out = folder.getChildFile ("out");
+    bool caughtWriting = false;
 
     const auto run = align ({ "--reference", path ("ref.wav").toStdString(), path ("track.wav").toStdString(), "--write-dir", out.getFullPathName().toStdString() },
                             [&] (pid_t pid)
                             {
                                 // The partial copy has bytes in it: the check of the folder, before the analysis, leaves an empty one for an instant.
-                                const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-                                const auto writing = [&] { for (const auto& f : out.findChildFiles (juce::File::findFiles, false, ".*")) if (f.getSize() > 0) return true; return false; };
+                                caughtWriting = stopWhen (pid, [&]
+                                {
+                                    for (const auto& f : out.findChildFiles (juce::File::findFiles, false, ".*"))
+                                        if (f.getSize() > 0)
+                                            return true;
 
-                                while (! writing() && juce::Time::getMillisecondCounter() < deadline)
-                                    std::this_thread::sleep_for (std::chrono::microseconds (200));
+                                    return false;
+                                });
 
-                                ::kill (pid, GetParam());
+                                if (caughtWriting)
+                                    ::kill (pid, GetParam());
+
+                                ::kill (pid, SIGCONT);
                             });
 
-    if (run.signal == 0)   // finished before the signal arrived: then the copy is complete
-    {
-        EXPECT_EQ (run.exitCode, 0);
-        EXPECT_EQ (namesIn (out), juce::StringArray { "track.wav" });
-        return;
-    }
-
-    EXPECT_EQ (run.signal, GetParam());
+    ASSERT_TRUE (caughtWriting) << "the copy was never seen being written; exit status " << run.exitCode;
+    EXPECT_EQ (run.signal, GetParam()) << "exit status " << run.exitCode;
     EXPECT_EQ (namesIn (out), juce::StringArray()) << "left behind: " << namesIn (out).joinIntoString (", ");
 }
 
@@ -438,7 +441,22 @@ TEST_F (Aligner, MakeExamplePrintsItsUsageAndKeepsExistingFiles)
 
     EXPECT_EQ (makeExample ({ "--force", "kick" }).exitCode, 0);
     EXPECT_NE (readerFor (inside), nullptr);
+
+    // --force after the folder too; a longer file in the way is replaced, not appended to.
+    inside.replaceWithText (juce::String::repeatedString ("mine", 200000));
+    EXPECT_EQ (makeExample ({ "kick", "--force" }).exitCode, 0);
+    EXPECT_EQ (inside.getSize(), folder.getChildFile ("kick/kick_out.wav").getSize());
+    EXPECT_NE (readerFor (inside), nullptr);
     cwd.setAsCurrentWorkingDirectory();
+}
+
+TEST_F (Aligner, MakeExampleNamesWhyItCannotWrite)
+{
+    folder.getChildFile ("notes").replaceWithText ("a file, not a folder");
+    const auto run = makeExample ({ path ("notes/kick").toStdString() });
+
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.err, "zela-make-example: cannot write into '" + path ("notes/kick").toStdString() + "': not a directory\n");
 }
 
 } // namespace

@@ -98,25 +98,38 @@ inline void chunk (juce::MemoryOutputStream& out, const char* id, const juce::Me
 
 inline juce::MemoryBlock text (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); }
 
+/** How a fixture's WAV `fmt ` chunk is written. */
+enum class WavFormatChunk
+{
+    extensible,   ///< WAVE_FORMAT_EXTENSIBLE, 40 bytes, channel mask 3 or 4
+    shortest      ///< the format tag (1 or 3) in 16 bytes, without cbSize, as some writers leave a float one
+};
+
 /**
-    A 48 kHz WAV with a WAVE_FORMAT_EXTENSIBLE fmt (channel mask 3 or 4), bext, iXML, cue and LIST
-    chunks before the samples and a LIST chunk after them. `values` are interleaved.
+    A 48 kHz WAV with bext, iXML, cue and LIST chunks before the samples and a LIST chunk after
+    them. `values` are interleaved.
 */
-inline juce::MemoryBlock wavWithChunks (const PcmFormat& format, int channels, const std::vector<double>& values)
+inline juce::MemoryBlock wavWithChunks (const PcmFormat& format, int channels, const std::vector<double>& values,
+                                        WavFormatChunk kind = WavFormatChunk::extensible)
 {
     juce::MemoryOutputStream fmt, data, out, body;
     const int blockAlign = channels * format.bits / 8;
-    fmt.writeShort ((short) 0xfffe);
+    const short tag = format.isFloat ? 3 : 1;
+    fmt.writeShort (kind == WavFormatChunk::extensible ? (short) 0xfffe : tag);
     fmt.writeShort ((short) channels);
     fmt.writeInt (48000);
     fmt.writeInt (48000 * blockAlign);
     fmt.writeShort ((short) blockAlign);
     fmt.writeShort ((short) format.bits);
-    fmt.writeShort (22);
-    fmt.writeShort ((short) format.bits);
-    fmt.writeInt (channels == 2 ? 3 : 4);
-    fmt.writeShort (format.isFloat ? 3 : 1);
-    fmt.write ("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+
+    if (kind == WavFormatChunk::extensible)
+    {
+        fmt.writeShort (22);
+        fmt.writeShort ((short) format.bits);
+        fmt.writeInt (channels == 2 ? 3 : 4);
+        fmt.writeShort (tag);
+        fmt.write ("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+    }
 
     for (const double v : values)
         appendSample (data, format, v, false, format.bits == 8);
@@ -164,21 +177,61 @@ inline juce::MemoryBlock aiffWithChunks (const PcmFormat& format, int channels, 
     return out.getMemoryBlock();
 }
 
-/** Where the samples of a fixture lie: its data or SSND chunk's payload. */
-inline std::pair<size_t, size_t> payloadOf (const juce::MemoryBlock& file)
+/** One chunk of a fixture: its id and where its body lies. */
+struct ChunkSpan
+{
+    std::string id;
+    size_t body, size;
+};
+
+/** The chunks of a WAV or AIFF fixture, in their order. */
+inline std::vector<ChunkSpan> chunksOf (const juce::MemoryBlock& file)
 {
     const auto* bytes = static_cast<const std::uint8_t*> (file.getData());
     const bool aiff = std::memcmp (bytes, "FORM", 4) == 0;
+    std::vector<ChunkSpan> chunks;
 
     for (size_t at = 12; at + 8 <= file.getSize();)
     {
         const auto size = aiff ? (size_t) juce::ByteOrder::bigEndianInt (bytes + at + 4) : (size_t) juce::ByteOrder::littleEndianInt (bytes + at + 4);
-
-        if (std::memcmp (bytes + at, aiff ? "SSND" : "data", 4) == 0)
-            return aiff ? std::pair<size_t, size_t> { at + 16, size - 8 } : std::pair<size_t, size_t> { at + 8, size };
-
+        chunks.push_back ({ std::string (reinterpret_cast<const char*> (bytes + at), 4), at + 8, size });
         at += 8 + size + (size & 1);
     }
 
+    return chunks;
+}
+
+/** Where the samples of a fixture lie: its data or SSND chunk's payload. */
+inline std::pair<size_t, size_t> payloadOf (const juce::MemoryBlock& file)
+{
+    for (const auto& span : chunksOf (file))
+    {
+        if (span.id == "data")
+            return { span.body, span.size };
+
+        if (span.id == "SSND")
+            return { span.body + 8, span.size - 8 };
+    }
+
     return { 0, 0 };
+}
+
+/** A RIFF WAV fixture made an RF64 one: the RIFF and data sizes left to a ds64 chunk, as the WAV of long recordings carries them. */
+inline juce::MemoryBlock rf64From (const juce::MemoryBlock& wav)
+{
+    const auto* bytes = static_cast<const std::uint8_t*> (wav.getData());
+    const auto [offset, size] = payloadOf (wav);
+    const int blockAlign = (int) juce::ByteOrder::littleEndianShort (bytes + chunksOf (wav)[0].body + 12);
+    juce::MemoryOutputStream ds64, out;
+    ds64.writeInt64 ((juce::int64) wav.getSize() + 36 - 8);
+    ds64.writeInt64 ((juce::int64) size);
+    ds64.writeInt64 ((juce::int64) size / blockAlign);
+    ds64.writeInt (0);   // no table
+
+    out.write ("RF64\xff\xff\xff\xffWAVE", 12);
+    chunk (out, "ds64", ds64.getMemoryBlock());
+    out.write (bytes + 12, offset - 4 - 12);   // the chunks up to the data chunk's size
+    out.writeInt (-1);
+    out.write (bytes + offset, wav.getSize() - offset);
+    return out.getMemoryBlock();
 }

@@ -2,6 +2,8 @@
 # Checks that the documentation a user reads agrees with the project:
 #   - every relative link and picture path in README.md and docs/ resolves;
 #   - every option zela-align --help names appears in docs/zela-align.md;
+#   - the documentation zela-align --help points to is the page the manual page names, and one
+#     the package installs (it lays docs/ out under /usr/share/doc/zela/ as in the repository);
 #   - the README's two commands are the ones .ci/run runs, in the same order;
 #   - CHANGELOG.md lists the Debian changelog's versions, in its order, with its dates.
 # usage: check-docs.sh <repository root> <zela-align>
@@ -33,6 +35,17 @@ options=$("$align" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
 for option in $options; do
     grep -qF -- "\`$option" docs/zela-align.md || fail "docs/zela-align.md does not describe $option"
 done
+
+echo "== the documentation zela-align --help points to"
+installed_docs=/usr/share/doc/zela/
+pointed=$("$align" --help | sed -n 's/^Full documentation: //p')
+page=${pointed#"$installed_docs"}
+if [ "$page" = "$pointed" ] || [ ! -f "$page" ]; then
+    fail "zela-align --help points to '$pointed', not a page of this repository under $installed_docs"
+elif ! grep -qF "PATTERN \"$(basename "$page")\"" cmake/ZelaPackage.cmake; then
+    fail "zela-align --help points to $pointed, which cmake/ZelaPackage.cmake does not install"
+fi
+grep -qF -- "$pointed" packaging/zela-align.1 || fail "zela-align --help points to '$pointed', which packaging/zela-align.1 does not name"
 
 echo "== the README's two commands and .ci/run"
 # The first code block under "## Two commands": one command per line.

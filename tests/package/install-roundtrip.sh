@@ -2,8 +2,8 @@
 # Packs the build folder as a Debian package, holds it to lintian (no error, no warning), installs
 # it with apt-get, uses what it installed (the VST3 and LV2 from the system folders through
 # zela-probe, /usr/bin/zela-align on the example pair, the manual page, the documentation, whose
-# every relative link and picture must resolve inside /usr/share/doc/zela), purges it, and checks
-# that no file of the package is left behind.
+# every relative link and picture must resolve inside /usr/share/doc/zela, and the page
+# zela-align --help points to), purges it, and checks that no file of the package is left behind.
 # The package is purged on every way out, also when a check fails.
 # usage: install-roundtrip.sh <build folder> <zela-probe> <examples folder>
 set -euo pipefail
@@ -71,6 +71,8 @@ while IFS= read -r page; do
     done < <(awk '/^```/ { code = !code; next } !code' "$page" \
                  | grep -oE '\]\([^) ]+\)|src="[^"]+"' | sed -E 's/^\]\(//; s/\)$//; s/^src="//; s/"$//')
 done < <(find "$doc" -name '*.md' | sort)
+pointed=$(/usr/bin/zela-align --help | sed -n 's/^Full documentation: //p')
+[ -n "$pointed" ] && [ -f "$pointed" ] || fail "zela-align --help points to '$pointed', which the package does not install"
 
 trap - EXIT
 purge
