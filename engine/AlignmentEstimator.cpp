@@ -589,6 +589,19 @@ double AlignmentEstimator::referenceGainDbAt (double lag, bool inverted) const n
 
 AlignResult AlignmentEstimator::estimateWithPhase() noexcept
 {
+    auto result = withThePhaseFitted();
+
+    if (phaseFit.losesTheSum (result, wholeFrames, band))
+    {
+        result.quality = 0;
+        result.reason = NoMatchReason::phaseTurns;
+    }
+
+    return result;
+}
+
+AlignResult AlignmentEstimator::withThePhaseFitted() noexcept
+{
     const auto plain = estimate();
 
     if (plain.quality == 0 && contestedResult.quality > 0)

@@ -86,7 +86,9 @@ public:
         lows), is offered with the stage where the fitted stage makes the bins agree, unless the
         lows' peak, pinned well enough to place that search, rules the delay out. Where the
         track's level points to a second peak beside the strongest, the strongest peak's delay is
-        offered only with a stage that turns the track's level to point there too. */
+        offered only with a stage that turns the track's level to point there too. A result that
+        loses the sum of track and reference clearly against another delay and polarity of the
+        window (see PhaseFit::losesTheSum) is no clear match. */
     AlignResult estimateWithPhase() noexcept;
 
     /** The accumulated cross and auto spectra of the accepted frames. */
@@ -106,6 +108,7 @@ public:
     static bool bothAboveTheLevelFloor (double trackEnergy, double referenceEnergy, int frameSize) noexcept;
 
 private:
+    AlignResult withThePhaseFitted() noexcept;
     void analyseFrame() noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;

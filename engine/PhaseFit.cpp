@@ -91,8 +91,7 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     if (! plain.found || plain.quality <= 0 || transform == nullptr)
         return plain;
 
-    fillBandWeights (bandWeights, band, sampleRate, transformSize);
-    numberThirdOctaves (thirdOfBin, bandEdgesFor (band, sampleRate), sampleRate, transformSize);
+    useBand (band);
     even = &evenFrames;
     odd = &oddFrames;
 
@@ -120,7 +119,8 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     if (chosen.atEdge || atRangeEnd || energyOf (whole, fullWeights, chosen) < energyOf (whole, fullWeights, plainCandidate))
         return plain;
 
-    if (deepensAThirdOctave (evenFrames, chosen, plainCandidate) || deepensAThirdOctave (oddFrames, chosen, plainCandidate))
+    if (deepensAThirdOctave (evenFrames, chosen, plainCandidate, largestDeeperDipDb)
+        || deepensAThirdOctave (oddFrames, chosen, plainCandidate, largestDeeperDipDb))
         return plain;
 
     auto result = plain;
@@ -128,6 +128,28 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
     result.inverted = chosen.sign < 0.0;
     result.phase = chosen.setting;
     return result;
+}
+
+bool PhaseFit::losesTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept
+{
+    if (! result.found || result.quality <= 0 || transform == nullptr)
+        return false;
+
+    useBand (band);
+    Candidate found;
+    found.setting = result.phase;
+    found.lag = result.delaySamples;
+    found.sign = result.inverted ? -1.0 : 1.0;
+    const auto best = bestFor (whole, bandWeights, {});
+
+    return decibels (best.energy / energyOf (whole, bandWeights, found)) > largestLossAgainstTheBestDb
+        || deepensAThirdOctave (whole, found, best, largestDeeperAgainstTheBestDb);
+}
+
+void PhaseFit::useBand (int band) noexcept
+{
+    fillBandWeights (bandWeights, band, sampleRate, transformSize);
+    numberThirdOctaves (thirdOfBin, bandEdgesFor (band, sampleRate), sampleRate, transformSize);
 }
 
 PhaseFit::HalfFits PhaseFit::searchHalves (int order) noexcept
@@ -277,7 +299,7 @@ void PhaseFit::keptPerThird (const AccumulatedSpectra& spectra, const Candidate&
                                           + 2.0 * candidate.sign * (weighted[j] * rotation).real() / overlap;
 }
 
-bool PhaseFit::deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone) noexcept
+bool PhaseFit::deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone, double byDb) noexcept
 {
     // A third octave carries the sum by what the two signals share there (what a perfect match
     // gains), not by noise or a source heard by one microphone only.
@@ -299,7 +321,7 @@ bool PhaseFit::deepensAThirdOctave (const AccumulatedSpectra& spectra, const Can
     keptPerThird (spectra, staged, keptStaged);
 
     for (size_t g = 0; g < keptAlone.size(); ++g)
-        if (carried[g] >= carryingShare * total && decibels (keptAlone[g] / keptStaged[g]) > largestDeeperDipDb)
+        if (carried[g] >= carryingShare * total && decibels (keptAlone[g] / keptStaged[g]) > byDb)
             return true;
 
     return false;

@@ -45,6 +45,21 @@ public:
     AlignResult fit (const AlignResult& plain, const AccumulatedSpectra& whole, const AccumulatedSpectra& evenFrames,
                      const AccumulatedSpectra& oddFrames, int band) noexcept;
 
+    /**
+        Whether a usable result loses the sum of track and reference against the best delay and
+        polarity alone anywhere in the window, over the whole capture: by more than
+        `largestLossAgainstTheBestDb` of the band's sum, or in a third octave that carries the sum
+        by more than `largestDeeperAgainstTheBestDb`. Where a strong reflection or a turned phase
+        makes another delay keep the sum far better, the recording does not say which one the
+        listener wants.
+    */
+    bool losesTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept;
+
+    /** How much more of the band's sum, and of a third octave that carries it, a result may lose
+        against the best delay and polarity, in dB. */
+    static constexpr double largestLossAgainstTheBestDb = 0.5;
+    static constexpr double largestDeeperAgainstTheBestDb = 3.0;
+
     /** Gain a fitted stage must show on the half it was not fitted on, in dB. */
     static constexpr double leastGainDb = 0.15;
 
@@ -79,7 +94,8 @@ private:
     double heldOutGainDb (const HalfFits& fitted, const HalfFits& baseline) noexcept;
     void weighCross (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const PhaseSetting& setting) noexcept;
     void keptPerThird (const AccumulatedSpectra& spectra, const Candidate& candidate, std::vector<double>& kept) noexcept;
-    bool deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone) noexcept;
+    bool deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone, double byDb) noexcept;
+    void useBand (int band) noexcept;
     double crossAt (double lag) const noexcept;
     int coarseLag() noexcept;
 

@@ -1,4 +1,5 @@
 #include "AlignmentEstimator.h"
+#include "PhaseFit.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -182,5 +183,68 @@ TEST (PhaseFit, FindsNoMatchBetweenUnrelatedSignals)
     EXPECT_EQ (result.quality, 0);
     EXPECT_FALSE (result.phase.on);
 }
+
+/** A path to the reference: the direct sound, and a cluster of reflections that arrive together. */
+struct Room
+{
+    const char* name;
+    double clusterGain;      ///< of each of the four reflections, 0 for none
+    double resultDelay;      ///< the delay ALIGN offered, in samples
+    bool losesTheSum;
+};
+
+void PrintTo (const Room& c, std::ostream* os) { *os << c.name; }
+
+class SumAgainstTheBest : public ::testing::TestWithParam<Room> {};
+
+// What one exact frame of a source (a spectrum falling 12 dB an octave above 800 Hz) and its
+// copy through the room accumulate: the direct sound 30 samples on, the reflections 3 ms after
+// it, 4 samples apart, so that together they carry the lows. Aligned to the direct sound, the sum
+// of track and reference keeps clearly less than aligned to the cluster where the cluster is
+// stronger than the direct sound; where it is weaker, or where ALIGN offered the cluster, it does not.
+TEST_P (SumAgainstTheBest, TellsWhereAnotherDelayKeepsTheSumClearlyBetter)
+{
+    const auto c = GetParam();
+    const double rate = 48000.0, pi = 3.14159265358979323846;
+    AlignmentEstimator estimator;
+    estimator.prepare (rate);
+    const int size = estimator.getTransformSize();
+
+    zela::AccumulatedSpectra spectra;
+    spectra.prepare (size);
+
+    for (int k = 1; k < size / 2; ++k)
+    {
+        const double hz = k * rate / size;
+        const auto at = [&] (double samples) { return std::polar (1.0, -2.0 * pi * hz * samples / rate); };
+        auto path = at (30.0);
+
+        for (const double apart : { 0.0, 4.0, 8.0, 12.0 })
+            path += c.clusterGain * at (174.0 + apart);
+
+        const std::complex<double> source = 1.0 / (1.0 + std::pow (hz / 800.0, 2.0));
+        spectra.cross[(size_t) k] = std::conj (source) * source * path;
+        spectra.trackPower[(size_t) k] = std::norm (source);
+        spectra.referencePower[(size_t) k] = std::norm (source * path);
+    }
+
+    spectra.frameWeightSum = spectra.frameWeightSquaredSum = 1.0;
+    AlignResult result;
+    result.found = true;
+    result.quality = 2;
+    result.delaySamples = c.resultDelay;
+
+    zela::PhaseFit fit;
+    fit.prepare (rate, size);
+    EXPECT_EQ (fit.losesTheSum (result, spectra, 0), c.losesTheSum);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rooms, SumAgainstTheBest, ::testing::Values (
+    Room { "NoReflections", 0.0, 30.0, false },
+    Room { "AWeakClusterAlignedToTheDirectSound", 0.15, 30.0, false },
+    Room { "AStrongClusterAlignedToTheDirectSound", 0.45, 30.0, true },
+    Room { "AStrongClusterAlignedToTheCluster", 0.45, 180.0, false },
+    Room { "AlignedNowhere", 0.0, 100.0, true }),
+    [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace
