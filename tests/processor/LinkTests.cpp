@@ -7,6 +7,7 @@
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 
+#include <functional>
 #include <thread>
 
 using zela::AlignState;
@@ -90,6 +91,17 @@ namespace
             }
         }
 
+        /** Plays samples start .. start + count 0.1 s at a time, with the message thread
+            running for 20 ms in between, so that the analysis threads keep up. */
+        void playPaced (int start, int count)
+        {
+            for (int offset = 0; offset < count; offset += (int) rate / 10)
+            {
+                playRange (start + offset, std::min ((int) rate / 10, count - offset));
+                zela::test::pumpMessages (20);
+            }
+        }
+
         /** Starts ALIGN in `listener` and waits until it takes audio. */
         static void startAlign (ZelaProcessor& listener)
         {
@@ -139,6 +151,14 @@ namespace
         std::vector<std::unique_ptr<Member>> members;
         juce::AudioBuffer<float> block { 4, hostBlock };
     };
+
+    /** Runs the message thread until `condition` holds, three seconds at most; whether it held. */
+    bool eventually (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 300 && ! condition(); ++i)
+            zela::test::pumpMessages (10);
+        return condition();
+    }
 
     zela::AlignResult alignedWhole (const Material& material)
     {
@@ -316,19 +336,92 @@ TEST (LinkedListen, WithoutAnyPositionTheListenEndsAfterFifteenSecondsWithNothin
     EXPECT_EQ (zela::test::plainValue (track, "delay"), 0.0f);
 }
 
-TEST (LinkedListen, APublishingReferenceAndAListeningTrackAllocateNothing)
+// A linked track that does not listen still writes its meter's signals for the analysis thread.
+TEST (LinkedListen, APublishingReferenceAListeningTrackAndAMeteringTrackAllocateNothing)
 {
     const Material material (12.0, false);
     LinkedSession session;
     auto& track = session.addPair (1, material);
+    auto& metering = *session.add (1, Role::track, material.track).harness.processor;
 
     LinkedSession::startAlign (track);
     session.playRange (0, hostBlock);   // the test's own buffer is sized
 
     zela::test::ScopedAllocationCounter counter;
-    session.playRange (hostBlock, 40 * hostBlock);
+    session.playRange (hostBlock, 120 * hostBlock);
     EXPECT_EQ (counter.count(), 0);
     EXPECT_TRUE (track.isCapturing());
+    EXPECT_TRUE (eventually ([&] { return metering.hasMeterReading(); }));
+}
+
+//==============================================================================
+// A linked track without a sidechain comes to read what an instance with the reference routed to
+// its sidechain reads on the same material, a little later: with the track lined up by its
+// correction, and left a little off, upright and turned over.
+TEST (LinkedMeter, ALinkedTrackComesToReadWhatARoutedOneReads)
+{
+    const Material material (24.0, false, 3.0, 7);   // the reference is 0.5 ms late
+
+    struct Correction { float delayMs, polarity; };
+    for (const auto correction : { Correction { 0.5f, 0.0f }, Correction { 0.46f, 0.0f }, Correction { 0.46f, 1.0f } })
+    {
+        LinkedSession session;
+        auto& routed = *session.add (0, Role::track, material.track, &material.reference).harness.processor;
+        auto& linked = session.addPair (1, material);
+        for (auto* track : { &routed, &linked })
+        {
+            track->setParameterFromPlain ("delay", correction.delayMs);
+            track->setParameterFromPlain ("polarity", correction.polarity);
+        }
+
+        session.playPaced (0, (int) material.track.size());
+
+        ASSERT_TRUE (routed.hasMeterReading());
+        EXPECT_TRUE (eventually ([&]
+        {
+            return linked.hasMeterReading() && std::abs (linked.getCorrelation() - routed.getCorrelation()) < 0.001f
+                   && std::abs (linked.getSumGainDb() - routed.getSumGainDb()) < 0.01f;
+        })) << correction.delayMs << " ms, polarity " << correction.polarity << ": linked " << linked.getCorrelation()
+            << ", " << linked.getSumGainDb() << " dB; routed " << routed.getCorrelation() << ", " << routed.getSumGainDb() << " dB";
+    }
+}
+
+TEST (LinkedMeter, WithNoReferencePublishedALinkedTrackReadsNothing)
+{
+    const Material material (24.0, false, 3.0, 7);
+    LinkedSession session;
+    auto& track = *session.add (3, Role::track, material.track).harness.processor;
+
+    session.playPaced (0, (int) rate);
+    EXPECT_FALSE (track.hasMeterReading());
+
+    auto& reference = session.add (3, Role::reference, material.reference);
+    session.playPaced ((int) rate, (int) rate);
+    ASSERT_TRUE (eventually ([&] { return track.hasMeterReading(); }));
+
+    session.remove (reference);   // its reference leaves the group
+    session.playPaced ((int) rate * 2, (int) rate / 2);
+    EXPECT_TRUE (eventually ([&] { return ! track.hasMeterReading(); }));
+}
+
+// A reference on the sidechain wins over the link for the meter as it does for ALIGN: the linked
+// track reads exactly what an instance that is not linked reads.
+TEST (LinkedMeter, ALinkedTrackWithASidechainReadsItsSidechainAsBefore)
+{
+    const Material routedMaterial (24.0, false, 2.0, 7), linkedMaterial (-60.0, true, 2.0, 8);
+    LinkedSession session;
+    auto& unlinked = *session.add (0, Role::track, routedMaterial.track, &routedMaterial.reference).harness.processor;
+    session.add (2, Role::reference, linkedMaterial.reference);
+    auto& linked = *session.add (2, Role::track, routedMaterial.track, &routedMaterial.reference).harness.processor;
+
+    for (int start = 0; start < (int) routedMaterial.track.size(); start += (int) rate / 10)
+    {
+        session.playRange (start, (int) rate / 10);
+        zela::test::pumpMessages (10);
+        ASSERT_EQ (linked.hasMeterReading(), unlinked.hasMeterReading()) << start;
+        ASSERT_EQ (linked.getCorrelation(), unlinked.getCorrelation()) << start;
+        ASSERT_EQ (linked.getSumGainDb(), unlinked.getSumGainDb()) << start;
+    }
 }
 
 //==============================================================================
