@@ -604,3 +604,23 @@ TEST (GroupAlign, AGroupWithoutTracksAndATrackThatLeavesAreReported)
     EXPECT_EQ (reference.getGroupOutcome().left, 1);
     EXPECT_EQ (staying.getAlignState(), AlignState::applied);
 }
+
+// Only the reference that publishes for its group aligns the group; one waiting in line starts
+// nothing.
+TEST (GroupAlign, AWaitingSecondReferenceStartsNothing)
+{
+    const GroupMaterial material ({ 10.0 });
+    LinkedSession session;
+    auto& publishing = *session.add (4, Role::reference, material.reference).harness.processor;
+    auto& waiting = *session.add (4, Role::reference, material.reference).harness.processor;
+    auto& track = *session.add (4, Role::track, material.tracks[0]).harness.processor;
+    ASSERT_FALSE (waiting.isPublishingReference());
+
+    waiting.startAlign();
+    EXPECT_EQ (waiting.getAlignState(), AlignState::idle);
+    EXPECT_EQ (track.getAlignState(), AlignState::idle);
+
+    publishing.startAlign();
+    EXPECT_EQ (track.getAlignState(), AlignState::listening);
+    publishing.cancelAlign();
+}
