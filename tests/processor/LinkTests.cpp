@@ -624,3 +624,46 @@ TEST (GroupAlign, AWaitingSecondReferenceStartsNothing)
     EXPECT_EQ (track.getAlignState(), AlignState::listening);
     publishing.cancelAlign();
 }
+
+//==============================================================================
+// A reopened project re-forms its links whatever order the host loads its instances in: its
+// reference's ALIGN then aligns every track of the group, each to the link.
+TEST (LinkState, AReopenedGroupAlignsWhateverOrderItsInstancesLoadIn)
+{
+    const GroupMaterial material ({ 10.0, -20.0, 35.0 });
+    std::vector<juce::MemoryBlock> states (material.tracks.size() + 1);   // the reference's first
+    {
+        std::vector<zela::test::ProcessorHarness> saved (states.size());
+        for (size_t i = 0; i < saved.size(); ++i)
+        {
+            saved[i].processor->setLink (1, i == 0 ? Role::reference : Role::track);
+            saved[i].processor->getStateInformation (states[i]);
+        }
+    }
+
+    for (const bool referenceLast : { false, true })
+    {
+        LinkedSession session;
+        std::vector<ZelaProcessor*> instances { session.add (0, Role::track, material.reference).harness.processor.get() };
+        for (const auto& track : material.tracks)
+            instances.push_back (session.add (0, Role::track, track).harness.processor.get());
+
+        for (size_t n = 0; n < instances.size(); ++n)
+        {
+            const size_t i = referenceLast ? instances.size() - 1 - n : n;
+            instances[i]->setStateInformation (states[i].getData(), (int) states[i].getSize());
+        }
+
+        auto& reference = *instances[0];
+        ASSERT_TRUE (reference.isPublishingReference()) << referenceLast;
+        reference.startAlign();
+        playGroup (session, reference);
+
+        EXPECT_EQ (reference.getGroupOutcome().aligned, (int) material.tracks.size()) << referenceLast;
+        for (size_t i = 1; i < instances.size(); ++i)
+        {
+            EXPECT_EQ (instances[i]->getAlignSource(), ZelaProcessor::AlignSource::link) << referenceLast << i;
+            EXPECT_NEAR (instances[i]->getLastAlignResult().delaySamples, material.delays[i - 1], 0.05) << referenceLast << i;
+        }
+    }
+}
