@@ -81,7 +81,8 @@ public:
     bool isReferencePresent() const noexcept          { return referencePresent.load(); }
 
     /** The meter's readings: from the sidechain, or in a linked track without one, from its
-        group's reference (paired off the audio thread, a few tens of milliseconds late). */
+        group's reference (paired off the audio thread, a few tens of milliseconds late, and only
+        while something reads them, as an open window does). */
     float getCorrelation() const noexcept             { return shownMeter().getCorrelation(); }
     float getSumGainDb() const noexcept               { return shownMeter().getSumGainDb(); }
     bool hasMeterReading() const noexcept             { return shownMeter().hasReading(); }
@@ -201,10 +202,8 @@ private:
     int getLinkedBacklog() const noexcept;
     void prepareLinkRings (double sampleRate);
     int followLinkMeter();
-    const zela::CorrelationMeter& shownMeter() const noexcept
-    {
-        return linkMetering.load() && ! isReferencePresent() ? linkedMeter.getMeter() : meter;
-    }
+    bool isMeterWatched() const noexcept;
+    const zela::CorrelationMeter& shownMeter() const noexcept;
     bool chooseAlignSource();
     void applyParameterTarget (bool bypassed) noexcept;
     zela::PhaseSetting phaseSetting() const noexcept;
@@ -281,12 +280,14 @@ private:
     LinkedListen runningListen;     // the analysis thread's own
     zela::TimelinePairing pairing;
 
-    // A linked track's meter: the audio thread writes the timeline, the analysis thread pairs it
-    // with the group's reference while the sidechain is silent, and says so in linkMetering.
+    // A linked track's meter: while its readings are read and the group has a reference, the
+    // analysis thread pairs the timeline with that reference and says so in linkMetering, and
+    // the audio thread writes the timeline while the sidechain is silent.
     std::shared_ptr<zela::MeterTimeline> meterTimeline;
     std::atomic<zela::MeterTimeline*> meterTarget { nullptr };
     zela::LinkedMeter linkedMeter;
     std::atomic<bool> linkMetering { false };
+    mutable std::atomic<uint32_t> meterReadAt { 0 };   // the millisecond counter at the last reading
 
     // ALIGN in a reference aligns its group: each track runs its own listen, started, followed,
     // cancelled and undone from here on the message thread.

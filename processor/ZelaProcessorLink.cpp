@@ -159,7 +159,7 @@ ZelaProcessor::LinkTargets ZelaProcessor::linkTargets (bool captureInput) noexce
     if (captureInput && getAlignSource() == AlignSource::link)
         targets.capture = ownTarget.load();
 
-    if (isLinkedTrack() && ! referencePresent.load())
+    if (linkMetering.load() && ! referencePresent.load())
         targets.meter = meterTarget.load();
 
     if (targets.publish != nullptr || targets.capture != nullptr || targets.meter != nullptr)

@@ -92,13 +92,16 @@ namespace
         }
 
         /** Plays samples start .. start + count 0.1 s at a time, with the message thread
-            running for 20 ms in between, so that the analysis threads keep up. */
+            running for 20 ms in between, so that the analysis threads keep up, and reading every
+            member's meter, as their open windows do. */
         void playPaced (int start, int count)
         {
             for (int offset = 0; offset < count; offset += (int) rate / 10)
             {
                 playRange (start + offset, std::min ((int) rate / 10, count - offset));
                 zela::test::pumpMessages (20);
+                for (auto& member : members)
+                    member->harness.processor->hasMeterReading();
             }
         }
 
@@ -336,7 +339,7 @@ TEST (LinkedListen, WithoutAnyPositionTheListenEndsAfterFifteenSecondsWithNothin
     EXPECT_EQ (zela::test::plainValue (track, "delay"), 0.0f);
 }
 
-// A linked track that does not listen still writes its meter's signals for the analysis thread.
+// A linked track whose meter is read writes its meter's signals for the analysis thread.
 TEST (LinkedListen, APublishingReferenceAListeningTrackAndAMeteringTrackAllocateNothing)
 {
     const Material material (12.0, false);
@@ -345,13 +348,13 @@ TEST (LinkedListen, APublishingReferenceAListeningTrackAndAMeteringTrackAllocate
     auto& metering = *session.add (1, Role::track, material.track).harness.processor;
 
     LinkedSession::startAlign (track);
-    session.playRange (0, hostBlock);   // the test's own buffer is sized
+    session.playPaced (0, (int) rate);   // the test's own buffer is sized, and the meter runs
+    ASSERT_TRUE (eventually ([&] { return metering.hasMeterReading(); }));
 
     zela::test::ScopedAllocationCounter counter;
-    session.playRange (hostBlock, 120 * hostBlock);
+    session.playRange ((int) rate, 40 * hostBlock);
     EXPECT_EQ (counter.count(), 0);
     EXPECT_TRUE (track.isCapturing());
-    EXPECT_TRUE (eventually ([&] { return metering.hasMeterReading(); }));
 }
 
 //==============================================================================
@@ -402,6 +405,25 @@ TEST (LinkedMeter, WithNoReferencePublishedALinkedTrackReadsNothing)
     session.remove (reference);   // its reference leaves the group
     session.playPaced ((int) rate * 2, (int) rate / 2);
     EXPECT_TRUE (eventually ([&] { return ! track.hasMeterReading(); }));
+}
+
+// Nobody reading a linked track's meter (its window closed), the pairing stops; read again, the
+// readings come back while the song plays on.
+TEST (LinkedMeter, AMeterReadAgainAfterAPauseComesBack)
+{
+    const Material material (24.0, false, 3.0, 7);
+    LinkedSession session;
+    auto& track = session.addPair (2, material);
+
+    session.playPaced (0, (int) rate);
+    ASSERT_TRUE (eventually ([&] { return track.hasMeterReading(); }));
+
+    zela::test::pumpMessages (1200);
+    session.playRange ((int) rate, (int) rate);
+    EXPECT_FALSE (track.hasMeterReading());
+
+    session.playPaced ((int) rate * 2, (int) rate / 2);
+    EXPECT_TRUE (eventually ([&] { return track.hasMeterReading(); }));
 }
 
 // A reference on the sidechain wins over the link for the meter as it does for ALIGN: the linked
