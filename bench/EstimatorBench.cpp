@@ -1,4 +1,5 @@
 #include "AlignmentEstimator.h"
+#include "HeapInUse.h"
 #include "RadixTwoFft.h"
 #include "TestSignals.h"
 
@@ -6,10 +7,6 @@
 
 #include <memory>
 #include <random>
-
-#ifdef __GLIBC__
- #include <malloc.h>
-#endif
 
 namespace
 {
@@ -125,13 +122,6 @@ void estimateWithPhase (benchmark::State& state)
 BENCHMARK (estimateWithPhase)->Args ({ 48000, 0 })->Args ({ 48000, 1 })->Args ({ 96000, 1 })->Unit (benchmark::kMillisecond);
 
 #ifdef __GLIBC__
-/** Heap in use by this process, ordinary and mapped blocks alike (the large buffers are mapped). */
-double heapBytesInUse()
-{
-    const auto info = mallinfo2();
-    return (double) (info.uordblks + info.hblkhd);
-}
-
 /** The heap one prepared estimator holds at a sample rate (the object itself included), and the
     share of it that its phase fit holds (the fit and the three accumulations of whole frames). */
 void estimatorMemory (benchmark::State& state)

@@ -10,6 +10,7 @@
 // Exit status 1 when a plug-in cannot be loaded or does not delay as set up.
 
 #include "HostedState.h"
+#include "RunningPlayHead.h"
 
 #include <algorithm>
 #include <ctime>
@@ -23,20 +24,6 @@ namespace
     constexpr int blockSize = 512;
     constexpr int blocksPerTurn = 100;   // about one second of audio
     const char* const lspUri = "http://lsp-plug.in/plugins/lv2/comp_delay_stereo";
-
-    /** A transport that plays on: each block's position follows the last one. */
-    struct RunningPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setTimeInSamples (position);
-            return info;
-        }
-
-        int64_t position = 0;
-    };
 
     RunningPlayHead playHead;
 

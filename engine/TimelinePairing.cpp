@@ -5,14 +5,25 @@
 namespace zela
 {
 
-void TimelinePairing::begin (std::shared_ptr<const TimelineRing> ownRing, std::shared_ptr<const TimelineRing> referenceRing)
+namespace
+{
+    void makeRoom (std::vector<float>& samples, int count)
+    {
+        if (samples.size() < (size_t) count)
+            samples.resize ((size_t) count);
+    }
+}
+
+void TimelinePairing::begin (std::shared_ptr<const TimelineRing> ownRing, std::shared_ptr<const TimelineRing> referenceRing,
+                             std::shared_ptr<const TimelineRing> companionRing, int64_t referenceHistory)
 {
     own = std::move (ownRing);
     reference = std::move (referenceRing);
+    companion = std::move (companionRing);
     ownStart = own != nullptr ? own->getWritten() : 0;
     offeredAtStart = own != nullptr ? own->getOffered() : 0;
     ownCursor.store (ownStart);
-    referenceFloor = reference != nullptr ? reference->getWritten() : 0;
+    referenceFloor = reference != nullptr ? std::max<int64_t> (0, reference->getWritten() - std::max<int64_t> (0, referenceHistory)) : 0;
     waitMark = -1;
 }
 
@@ -20,20 +31,38 @@ void TimelinePairing::end()
 {
     own.reset();
     reference.reset();
+    companion.reset();
 }
 
 int TimelinePairing::pull (std::vector<float>& track, std::vector<float>& referenceOut)
 {
+    return pullInto (track, referenceOut, nullptr);
+}
+
+int TimelinePairing::pull (std::vector<float>& track, std::vector<float>& referenceOut, std::vector<float>& companionOut)
+{
+    return pullInto (track, referenceOut, &companionOut);
+}
+
+int TimelinePairing::pullInto (std::vector<float>& track, std::vector<float>& referenceOut, std::vector<float>* companionOut)
+{
     if (own == nullptr || reference == nullptr)
         return 0;
 
-    if (track.size() < (size_t) own->getCapacity())
-        track.resize ((size_t) own->getCapacity());
-    if (referenceOut.size() < (size_t) own->getCapacity())
-        referenceOut.resize ((size_t) own->getCapacity());
+    makeRoom (track, own->getCapacity());
+    makeRoom (referenceOut, own->getCapacity());
+    auto room = std::min (track.size(), referenceOut.size());
 
+    if (companionOut != nullptr)
+    {
+        makeRoom (*companionOut, own->getCapacity());
+        room = std::min (room, companionOut->size());
+    }
+
+    const Destination destination { track.data(), referenceOut.data(),
+                                    companionOut != nullptr ? companionOut->data() : nullptr, (int) room };
     int paired = 0;
-    while (step (track, referenceOut, paired)) {}
+    while (step (destination, paired)) {}
     return paired;
 }
 
@@ -43,12 +72,12 @@ void TimelinePairing::skipTo (int64_t index) noexcept
     waitMark = -1;
 }
 
-bool TimelinePairing::step (std::vector<float>& track, std::vector<float>& referenceOut, int& paired)
+bool TimelinePairing::step (const Destination& destination, int& paired)
 {
     const int64_t ownWritten = own->getWritten();
     const int64_t cursor = std::max (ownCursor.load(), ownWritten - own->getCapacity());
 
-    if (cursor >= ownWritten || paired >= (int) track.size())
+    if (cursor >= ownWritten || paired >= destination.room)
     {
         ownCursor.store (cursor);
         return false;
@@ -61,7 +90,7 @@ bool TimelinePairing::step (std::vector<float>& track, std::vector<float>& refer
         return true;
     }
 
-    const int room = (int) track.size() - paired;
+    const int room = destination.room - paired;
     const auto theirs = reference->find (mine->position, referenceFloor);
 
     if (! theirs)
@@ -85,10 +114,7 @@ bool TimelinePairing::step (std::vector<float>& track, std::vector<float>& refer
     }
 
     const int count = (int) std::min<int64_t> ({ mine->length, theirs->length, (int64_t) room });
-    const bool held = own->read (cursor, count, track.data() + paired)
-                      && reference->read (theirs->index, count, referenceOut.data() + paired);
-
-    if (held)
+    if (readPair (destination, cursor, theirs->index, count, paired))
     {
         paired += count;
         referenceFloor = theirs->index + count;
@@ -96,6 +122,16 @@ bool TimelinePairing::step (std::vector<float>& track, std::vector<float>& refer
 
     skipTo (cursor + count);
     return true;
+}
+
+bool TimelinePairing::readPair (const Destination& destination, int64_t trackIndex, int64_t referenceIndex,
+                                int count, int paired) const noexcept
+{
+    // The companion is written before the track's ring: what the track's ring holds, it holds too.
+    return own->read (trackIndex, count, destination.track + paired)
+           && reference->read (referenceIndex, count, destination.reference + paired)
+           && (companion == nullptr || destination.companion == nullptr
+               || companion->read (trackIndex, count, destination.companion + paired));
 }
 
 } // namespace zela

@@ -104,6 +104,7 @@ void ZelaProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
     referenceDelay.prepare (sampleRate, 1);
     dryDelay.prepare (sampleRate, 1);
     meter.prepare (sampleRate);
+    linkedMeter.prepare (sampleRate);
 
     scratch.setSize (numScratchChannels, blockSize, false, false, true);
 
@@ -246,6 +247,12 @@ void ZelaProcessor::processSubBlock (juce::AudioBuffer<float>& main, const juce:
 
     mixToMono (main, n, start, length, corrected);
     meter.process (corrected, dry, referenceLate, length);
+
+    // The meter's signals leave their delay lines one base latency after they came in: stamped
+    // with the position they were played at, they meet the group reference's published input.
+    if (links.meter != nullptr)
+        links.meter->write (corrected, dry, length,
+                            position ? std::optional<int64_t> (*position - mainDelay.getBaseLatency()) : std::nullopt);
 
     if (referencePeak > 0.001f)
         referenceHold = (int) (workingSampleRate.load() * 2.0);

@@ -13,6 +13,7 @@
 #include "CorrelationMeter.h"
 #include "DelayLine.h"
 #include "LinkRegistry.h"
+#include "LinkedMeter.h"
 #include "PhaseStage.h"
 #include "TimelinePairing.h"
 #include "ParameterLayout.h"
@@ -82,9 +83,12 @@ public:
     void setListenSum (bool shouldListen) noexcept    { listenSum.store (shouldListen); }
     bool isReferencePresent() const noexcept          { return referencePresent.load(); }
 
-    float getCorrelation() const noexcept             { return meter.getCorrelation(); }
-    float getSumGainDb() const noexcept               { return meter.getSumGainDb(); }
-    bool hasMeterReading() const noexcept             { return meter.hasReading(); }
+    /** The meter's readings: from the sidechain, or in a linked track without one, from its
+        group's reference (paired off the audio thread, a few tens of milliseconds late, and only
+        while something reads them, as an open window does). */
+    float getCorrelation() const noexcept             { return shownMeter().getCorrelation(); }
+    float getSumGainDb() const noexcept               { return shownMeter().getSumGainDb(); }
+    bool hasMeterReading() const noexcept             { return shownMeter().hasReading(); }
 
     /** The remembered editor size; 0 x 0 when unknown. */
     std::pair<int, int> getEditorSize() const noexcept { return { editorWidth.load(), editorHeight.load() }; }
@@ -199,11 +203,13 @@ public:
 private:
     void process (juce::AudioBuffer<float>&, bool bypassed) noexcept;
     /** Where the audio thread hands the track on in this block: a reference's published signal,
-        a linked listen's own capture, and the timeline position of the block's first sample. */
+        a linked listen's own capture, a linked track's meter signals, and the timeline position
+        of the block's first sample. */
     struct LinkTargets
     {
         zela::TimelineRing* publish = nullptr;
         zela::TimelineRing* capture = nullptr;
+        zela::MeterTimeline* meter = nullptr;
         std::optional<int64_t> position;
     };
 
@@ -216,6 +222,9 @@ private:
     void refreshLink();
     int getLinkedBacklog() const noexcept;
     void prepareLinkRings (double sampleRate);
+    int followLinkMeter();
+    bool isMeterWatched() const noexcept;
+    const zela::CorrelationMeter& shownMeter() const noexcept;
     bool chooseAlignSource();
     void applyParameterTarget (bool bypassed) noexcept;
     zela::PhaseSetting phaseSetting() const noexcept;
@@ -293,6 +302,15 @@ private:
     LinkedListen requestedListen;   // set by startAlign, taken by the analysis thread
     LinkedListen runningListen;     // the analysis thread's own
     zela::TimelinePairing pairing;
+
+    // A linked track's meter: while its readings are read and the group has a reference, the
+    // analysis thread pairs the timeline with that reference and says so in linkMetering, and
+    // the audio thread writes the timeline while the sidechain is silent.
+    std::shared_ptr<zela::MeterTimeline> meterTimeline;
+    std::atomic<zela::MeterTimeline*> meterTarget { nullptr };
+    zela::LinkedMeter linkedMeter;
+    std::atomic<bool> linkMetering { false };
+    mutable std::atomic<uint32_t> meterReadAt { 0 };   // the millisecond counter at the last reading
 
     // ALIGN in a reference aligns its group: each track runs its own listen, started, followed,
     // cancelled and undone from here on the message thread.

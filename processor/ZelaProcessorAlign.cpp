@@ -89,7 +89,8 @@ void ZelaProcessor::run()
         if (capturing.load())
             drainCapture (track, reference);
 
-        wait (capturing.load() ? drainIntervalMs : -1);
+        const int meterWaitMs = followLinkMeter();
+        wait (capturing.load() ? drainIntervalMs : meterWaitMs);
     }
 }
 

@@ -12,6 +12,9 @@ namespace
 //==============================================================================
 void ZelaProcessor::startGroupAlign()
 {
+    if (! isPublishingReference())
+        return;   // a second reference waits in line: the group is its first reference's to align
+
     auto& registry = zela::LinkRegistry::shared();
     groupJobTracks = registry.getTracks (getLinkGroup());
     groupOutcome = {};

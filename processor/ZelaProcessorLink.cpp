@@ -10,10 +10,16 @@ namespace
 {
     constexpr double publishedSeconds = 16.0;    // what a group's readers can reach back
     constexpr double ownCaptureSeconds = 8.0;    // a linked listen's own track, waiting for its pairs
+    constexpr double meterSeconds = 1.0;         // a linked track's meter signals, likewise
 
     std::shared_ptr<zela::TimelineRing> makeRing (double seconds, double sampleRate)
     {
         return std::make_shared<zela::TimelineRing> ((int) std::ceil (seconds * sampleRate), sampleRate);
+    }
+
+    std::shared_ptr<zela::MeterTimeline> makeMeterTimeline (double sampleRate)
+    {
+        return std::make_shared<zela::MeterTimeline> ((int) std::ceil (meterSeconds * sampleRate), sampleRate);
     }
 }
 
@@ -63,11 +69,19 @@ void ZelaProcessor::refreshLink()
         registry.nameReference (this, trackName.toStdString());
     }
 
-    if (getLinkGroup() != 0 && ownRing == nullptr)
+    if (isLinkedTrack() && ownRing == nullptr)
     {
         ownRing = makeRing (ownCaptureSeconds, sampleRate);
         ownTarget.store (ownRing.get());
     }
+
+    if (isLinkedTrack() && meterTimeline == nullptr)
+    {
+        meterTimeline = makeMeterTimeline (sampleRate);
+        meterTarget.store (meterTimeline.get());
+    }
+
+    notify();   // the analysis thread follows a linked track's meter
 }
 
 void ZelaProcessor::prepareLinkRings (double sampleRate)
@@ -85,6 +99,12 @@ void ZelaProcessor::prepareLinkRings (double sampleRate)
     {
         ownRing = makeRing (ownCaptureSeconds, sampleRate);
         ownTarget.store (ownRing.get());
+    }
+
+    if (meterTimeline != nullptr && meterTimeline->getSampleRate() != sampleRate)
+    {
+        meterTimeline = makeMeterTimeline (sampleRate);
+        meterTarget.store (meterTimeline.get());
     }
 }
 
@@ -160,7 +180,10 @@ ZelaProcessor::LinkTargets ZelaProcessor::linkTargets (bool captureInput) noexce
     if (captureInput && getAlignSource() == AlignSource::link)
         targets.capture = ownTarget.load();
 
-    if (targets.publish != nullptr || targets.capture != nullptr)
+    if (linkMetering.load() && ! referencePresent.load())
+        targets.meter = meterTarget.load();
+
+    if (targets.publish != nullptr || targets.capture != nullptr || targets.meter != nullptr)
         targets.position = timelinePosition();
 
     return targets;

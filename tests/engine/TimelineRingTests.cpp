@@ -217,4 +217,40 @@ TEST_F (Pairing, ALoopPairsEachPassWithTheReferencesSamePass)
         EXPECT_EQ (pull(), positions (0, 500, pass + 0.25f));
     }
 }
+TEST_F (Pairing, TheReferencesRecentPastPairsOnlyWhenAskedFor)
+{
+    play (*reference, 0, 1000, 0.25f);
+    pairing.begin (own, reference, nullptr, 600);
+    play (*own, 500, 500);
+    EXPECT_EQ (pull(), positions (500, 500, 0.25f));
+
+    pairing.begin (own, reference);
+    play (*own, 500, 500);
+    EXPECT_TRUE (pull().empty());
+}
+
+// A companion written in step with the track's ring comes with each pair from the same index,
+// also where the reference's indices differ from the track's.
+TEST_F (Pairing, ACompanionWrittenInStepComesWithEachPair)
+{
+    const auto companion = std::make_shared<TimelineRing> (48000, 48000.0);
+    play (*reference, -1000, 1000, 0.25f);
+    pairing.begin (own, reference, companion);
+
+    for (const int64_t first : { 0, 300, 90000 })   // a jump before the last block
+    {
+        play (*companion, first, 300, 0.5f);
+        play (*own, first, 300);
+        play (*reference, first, 300, 0.25f);
+    }
+
+    std::vector<float> beside;
+    const int count = pairing.pull (track, ref, beside);
+    ASSERT_EQ (count, 900);
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_EQ (track[(size_t) i] + 0.25f, ref[(size_t) i]) << i;
+        ASSERT_EQ (track[(size_t) i] + 0.5f, beside[(size_t) i]) << i;
+    }
+}
 } // namespace

@@ -7,6 +7,7 @@
 #include "ProcessorHarness.h"
 #include "TestSignals.h"
 
+#include <functional>
 #include <thread>
 
 using zela::AlignState;
@@ -90,6 +91,20 @@ namespace
             }
         }
 
+        /** Plays samples start .. start + count 0.1 s at a time, with the message thread
+            running for 20 ms in between, so that the analysis threads keep up, and reading every
+            member's meter, as their open windows do. */
+        void playPaced (int start, int count)
+        {
+            for (int offset = 0; offset < count; offset += (int) rate / 10)
+            {
+                playRange (start + offset, std::min ((int) rate / 10, count - offset));
+                zela::test::pumpMessages (20);
+                for (auto& member : members)
+                    member->harness.processor->hasMeterReading();
+            }
+        }
+
         /** Starts ALIGN in `listener` and waits until it takes audio. */
         static void startAlign (ZelaProcessor& listener)
         {
@@ -139,6 +154,14 @@ namespace
         std::vector<std::unique_ptr<Member>> members;
         juce::AudioBuffer<float> block { 4, hostBlock };
     };
+
+    /** Runs the message thread until `condition` holds, three seconds at most; whether it held. */
+    bool eventually (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 300 && ! condition(); ++i)
+            zela::test::pumpMessages (10);
+        return condition();
+    }
 
     zela::AlignResult alignedWhole (const Material& material)
     {
@@ -352,19 +375,111 @@ TEST (LinkedListen, WithoutAnyPositionTheListenEndsAfterFifteenSecondsWithNothin
     EXPECT_EQ (zela::test::plainValue (track, "delay"), 0.0f);
 }
 
-TEST (LinkedListen, APublishingReferenceAndAListeningTrackAllocateNothing)
+// A linked track whose meter is read writes its meter's signals for the analysis thread.
+TEST (LinkedListen, APublishingReferenceAListeningTrackAndAMeteringTrackAllocateNothing)
 {
     const Material material (12.0, false);
     LinkedSession session;
     auto& track = session.addPair (1, material);
+    auto& metering = *session.add (1, Role::track, material.track).harness.processor;
 
     LinkedSession::startAlign (track);
-    session.playRange (0, hostBlock);   // the test's own buffer is sized
+    session.playPaced (0, (int) rate);   // the test's own buffer is sized, and the meter runs
+    ASSERT_TRUE (eventually ([&] { return metering.hasMeterReading(); }));
 
     zela::test::ScopedAllocationCounter counter;
-    session.playRange (hostBlock, 40 * hostBlock);
+    session.playRange ((int) rate, 40 * hostBlock);
     EXPECT_EQ (counter.count(), 0);
     EXPECT_TRUE (track.isCapturing());
+}
+
+//==============================================================================
+// A linked track without a sidechain comes to read what an instance with the reference routed to
+// its sidechain reads on the same material, a little later: with the track lined up by its
+// correction, and left a little off, upright and turned over.
+TEST (LinkedMeter, ALinkedTrackComesToReadWhatARoutedOneReads)
+{
+    const Material material (24.0, false, 3.0, 7);   // the reference is 0.5 ms late
+
+    struct Correction { float delayMs, polarity; };
+    for (const auto correction : { Correction { 0.5f, 0.0f }, Correction { 0.46f, 0.0f }, Correction { 0.46f, 1.0f } })
+    {
+        LinkedSession session;
+        auto& routed = *session.add (0, Role::track, material.track, &material.reference).harness.processor;
+        auto& linked = session.addPair (1, material);
+        for (auto* track : { &routed, &linked })
+        {
+            track->setParameterFromPlain ("delay", correction.delayMs);
+            track->setParameterFromPlain ("polarity", correction.polarity);
+        }
+
+        session.playPaced (0, (int) material.track.size());
+
+        ASSERT_TRUE (routed.hasMeterReading());
+        EXPECT_TRUE (eventually ([&]
+        {
+            return linked.hasMeterReading() && std::abs (linked.getCorrelation() - routed.getCorrelation()) < 0.001f
+                   && std::abs (linked.getSumGainDb() - routed.getSumGainDb()) < 0.01f;
+        })) << correction.delayMs << " ms, polarity " << correction.polarity << ": linked " << linked.getCorrelation()
+            << ", " << linked.getSumGainDb() << " dB; routed " << routed.getCorrelation() << ", " << routed.getSumGainDb() << " dB";
+    }
+}
+
+TEST (LinkedMeter, WithNoReferencePublishedALinkedTrackReadsNothing)
+{
+    const Material material (24.0, false, 3.0, 7);
+    LinkedSession session;
+    auto& track = *session.add (3, Role::track, material.track).harness.processor;
+
+    session.playPaced (0, (int) rate);
+    EXPECT_FALSE (track.hasMeterReading());
+
+    auto& reference = session.add (3, Role::reference, material.reference);
+    session.playPaced ((int) rate, (int) rate);
+    ASSERT_TRUE (eventually ([&] { return track.hasMeterReading(); }));
+
+    session.remove (reference);   // its reference leaves the group
+    session.playPaced ((int) rate * 2, (int) rate / 2);
+    EXPECT_TRUE (eventually ([&] { return ! track.hasMeterReading(); }));
+}
+
+// Nobody reading a linked track's meter (its window closed), the pairing stops; read again, the
+// readings come back while the song plays on.
+TEST (LinkedMeter, AMeterReadAgainAfterAPauseComesBack)
+{
+    const Material material (24.0, false, 3.0, 7);
+    LinkedSession session;
+    auto& track = session.addPair (2, material);
+
+    session.playPaced (0, (int) rate);
+    ASSERT_TRUE (eventually ([&] { return track.hasMeterReading(); }));
+
+    zela::test::pumpMessages (1200);
+    session.playRange ((int) rate, (int) rate);
+    EXPECT_FALSE (track.hasMeterReading());
+
+    session.playPaced ((int) rate * 2, (int) rate / 2);
+    EXPECT_TRUE (eventually ([&] { return track.hasMeterReading(); }));
+}
+
+// A reference on the sidechain wins over the link for the meter as it does for ALIGN: the linked
+// track reads exactly what an instance that is not linked reads.
+TEST (LinkedMeter, ALinkedTrackWithASidechainReadsItsSidechainAsBefore)
+{
+    const Material routedMaterial (24.0, false, 2.0, 7), linkedMaterial (-60.0, true, 2.0, 8);
+    LinkedSession session;
+    auto& unlinked = *session.add (0, Role::track, routedMaterial.track, &routedMaterial.reference).harness.processor;
+    session.add (2, Role::reference, linkedMaterial.reference);
+    auto& linked = *session.add (2, Role::track, routedMaterial.track, &routedMaterial.reference).harness.processor;
+
+    for (int start = 0; start < (int) routedMaterial.track.size(); start += (int) rate / 10)
+    {
+        session.playRange (start, (int) rate / 10);
+        zela::test::pumpMessages (10);
+        ASSERT_EQ (linked.hasMeterReading(), unlinked.hasMeterReading()) << start;
+        ASSERT_EQ (linked.getCorrelation(), unlinked.getCorrelation()) << start;
+        ASSERT_EQ (linked.getSumGainDb(), unlinked.getSumGainDb()) << start;
+    }
 }
 
 //==============================================================================
@@ -546,4 +661,67 @@ TEST (GroupAlign, AGroupWithoutTracksAndATrackThatLeavesAreReported)
     EXPECT_EQ (reference.getGroupOutcome().aligned, 1);
     EXPECT_EQ (reference.getGroupOutcome().left, 1);
     EXPECT_EQ (staying.getAlignState(), AlignState::applied);
+}
+
+// Only the reference that publishes for its group aligns the group; one waiting in line starts
+// nothing.
+TEST (GroupAlign, AWaitingSecondReferenceStartsNothing)
+{
+    const GroupMaterial material ({ 10.0 });
+    LinkedSession session;
+    auto& publishing = *session.add (4, Role::reference, material.reference).harness.processor;
+    auto& waiting = *session.add (4, Role::reference, material.reference).harness.processor;
+    auto& track = *session.add (4, Role::track, material.tracks[0]).harness.processor;
+    ASSERT_FALSE (waiting.isPublishingReference());
+
+    waiting.startAlign();
+    EXPECT_EQ (waiting.getAlignState(), AlignState::idle);
+    EXPECT_EQ (track.getAlignState(), AlignState::idle);
+
+    publishing.startAlign();
+    EXPECT_EQ (track.getAlignState(), AlignState::listening);
+    publishing.cancelAlign();
+}
+
+//==============================================================================
+// A reopened project re-forms its links whatever order the host loads its instances in: its
+// reference's ALIGN then aligns every track of the group, each to the link.
+TEST (LinkState, AReopenedGroupAlignsWhateverOrderItsInstancesLoadIn)
+{
+    const GroupMaterial material ({ 10.0, -20.0, 35.0 });
+    std::vector<juce::MemoryBlock> states (material.tracks.size() + 1);   // the reference's first
+    {
+        std::vector<zela::test::ProcessorHarness> saved (states.size());
+        for (size_t i = 0; i < saved.size(); ++i)
+        {
+            saved[i].processor->setLink (1, i == 0 ? Role::reference : Role::track);
+            saved[i].processor->getStateInformation (states[i]);
+        }
+    }
+
+    for (const bool referenceLast : { false, true })
+    {
+        LinkedSession session;
+        std::vector<ZelaProcessor*> instances { session.add (0, Role::track, material.reference).harness.processor.get() };
+        for (const auto& track : material.tracks)
+            instances.push_back (session.add (0, Role::track, track).harness.processor.get());
+
+        for (size_t n = 0; n < instances.size(); ++n)
+        {
+            const size_t i = referenceLast ? instances.size() - 1 - n : n;
+            instances[i]->setStateInformation (states[i].getData(), (int) states[i].getSize());
+        }
+
+        auto& reference = *instances[0];
+        ASSERT_TRUE (reference.isPublishingReference()) << referenceLast;
+        reference.startAlign();
+        playGroup (session, reference);
+
+        EXPECT_EQ (reference.getGroupOutcome().aligned, (int) material.tracks.size()) << referenceLast;
+        for (size_t i = 1; i < instances.size(); ++i)
+        {
+            EXPECT_EQ (instances[i]->getAlignSource(), ZelaProcessor::AlignSource::link) << referenceLast << i;
+            EXPECT_NEAR (instances[i]->getLastAlignResult().delaySamples, material.delays[i - 1], 0.05) << referenceLast << i;
+        }
+    }
 }
