@@ -56,7 +56,8 @@ public:
     bool losesTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept;
 
     /** How much more of the band's sum, and of a third octave that carries it, a result may lose
-        against the best delay and polarity, in dB. */
+        against the best delay and polarity, in dB: about the smallest change of level a listener
+        hears, and a dip heard as a notch. */
     static constexpr double largestLossAgainstTheBestDb = 0.5;
     static constexpr double largestDeeperAgainstTheBestDb = 3.0;
 
