@@ -3,6 +3,7 @@
 #include "BandWeighting.h"
 #include "CoherenceWeighting.h"
 #include "CorrelationPeak.h"
+#include "FrameOverlap.h"
 #include "AllPassSection.h"
 #include "LagRefinement.h"
 
@@ -103,6 +104,7 @@ namespace
     struct Evidence
     {
         bool atEdge = false;           ///< within a sample of the search window's edge
+        bool outdoneBeyond = false;    ///< a stronger peak lies just beyond the window
         double confidence = 0.0;       ///< peak over the largest side lobe
         double significance = 0.0;     ///< peak over the spread of random phases
         double perfect = 0.0;          ///< the significance a perfect match would reach
@@ -119,7 +121,7 @@ namespace
 
     int grade (const Evidence& e) noexcept
     {
-        if (e.atEdge)
+        if (e.atEdge || e.outdoneBeyond)
             return 0;   // the true peak may lie beyond the window
 
         if (! (e.sumLossDb <= largestSumLossDb && e.agreement >= leastAgreement))
@@ -139,11 +141,15 @@ namespace
         if (grade (e) > 0)
             return NoMatchReason::none;
 
-        if (e.atEdge)
+        // A peak on the edge, or one that would pass but for a stronger one beyond the edge.
+        auto inside = e;
+        inside.outdoneBeyond = false;
+
+        if (e.atEdge || grade (inside) > 0)
             return NoMatchReason::atEdge;
 
         // A peak that would pass but for the bins' disagreement: the phase turns across the band.
-        auto agreeing = e;
+        auto agreeing = inside;
         agreeing.agreement = 1.0;
         return grade (agreeing) > 0 ? NoMatchReason::phaseTurns : NoMatchReason::noPeak;
     }
@@ -456,6 +462,7 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak) noexcept
 
     Evidence evidence;
     evidence.atEdge = std::abs (peak.index) >= searchHalfWidth() - interpolation;
+    evidence.outdoneBeyond = isOutdoneBeyondTheWindow (peak);
     evidence.confidence = result.confidence;
     evidence.significance = peakValue / spread;
     evidence.perfect = 2.0 * weights.sum / spread;
@@ -472,6 +479,30 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak) noexcept
     evidence.sumLossDb = 0.0;
     qualityIfThePhaseTurns = grade (evidence);
     return result;
+}
+
+// A source much further apart than the window (a sustained note whose period is longer than the
+// window, heard again later) leaves one of its repeats inside it: its true peak, beyond the edge,
+// stands higher once the frames' overlap at each lag is divided out. Looked for as far again as
+// the window reaches, and only where the Hann frames still overlap by more than half (to about
+// 25 ms up to 96 kHz; not at all at the highest rates, whose frames are shorter), so that noise
+// at lags the frames hardly share is not raised above a real peak.
+bool AlignmentEstimator::isOutdoneBeyondTheWindow (const CorrelationPeak& peak) const noexcept
+{
+    const int halfWidth = searchHalfWidth();
+    const auto size = (int) correlation.size();
+    const auto overlap = [&] (int index) { return hannOverlap ((double) index / interpolation, transformSize).value; };
+    const auto scaled = [&] (int index)
+    {
+        return std::abs (correlation[(size_t) ((size + index % size) % size)].real()) / overlap (index);
+    };
+    const double inside = scaled (peak.index);
+
+    for (int index = halfWidth + 1; index <= 2 * halfWidth && overlap (index) > 0.5; index += interpolation)
+        if (scaled (index) > inside || scaled (-index) > inside)
+            return true;
+
+    return false;
 }
 
 void AlignmentEstimator::correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent,

@@ -109,6 +109,7 @@ public:
 
 private:
     AlignResult withThePhaseFitted() noexcept;
+    bool isOutdoneBeyondTheWindow (const CorrelationPeak& peak) const noexcept;
     void analyseFrame() noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;

@@ -174,6 +174,36 @@ INSTANTIATE_TEST_SUITE_P (Cases, NoClearMatch,
                           ::testing::Values (Negative::silence, Negative::missingReference, Negative::unrelated,
                                              Negative::tooShort, Negative::beyondTenMs, Negative::notFinite));
 
+// A bass note held near 40 Hz (a period of 25 ms, longer than the window), with a slow vibrato,
+// against the same note 16 ms later: one of its repeats lies inside the window, 9 ms early, but
+// the vibrato makes a period's repeat less alike, and the true peak beyond the edge stands higher. The delay may lie beyond the window: no clear match, and the reason says so.
+TEST (AlignmentEstimator, ASustainedNoteFurtherApartThanTheWindowIsNoMatch)
+{
+    const double rate = 48000.0, pi = 3.14159265358979323846;
+    const auto note = [&] (double lateBySamples)
+    {
+        std::vector<float> signal ((size_t) (rate * 3.0));
+
+        for (size_t i = 0; i < signal.size(); ++i)
+        {
+            const double t = ((double) i - lateBySamples) / rate;
+            const double phase = 2.0 * pi * 40.0 * (t - 0.02 / (2.0 * pi * 5.0) * std::cos (2.0 * pi * 5.0 * t));   // a slow vibrato
+            double sample = 0.0;
+
+            for (int h = 1; h <= 12; ++h)
+                sample += std::sin (h * phase + h * h) / h;
+
+            signal[i] = (float) (0.2 * sample * (1.0 + 0.3 * std::sin (2.0 * pi * 1.3 * t)));
+        }
+
+        return signal;
+    };
+
+    const auto result = analyseAt (rate, note (0.0), note (0.016 * rate));
+    EXPECT_EQ (result.quality, 0) << result.delaySamples;
+    EXPECT_EQ (result.reason, zela::NoMatchReason::atEdge) << zela::getReasonName (result.reason);
+}
+
 TEST (AlignmentEstimator, NothingAcceptedMeansNothingFound)
 {
     const auto spec = broadband (48000.0);
