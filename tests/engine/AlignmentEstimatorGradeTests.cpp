@@ -7,10 +7,12 @@
 
 #include "AlignmentEstimator.h"
 #include "ExampleKick.h"
+#include "RadixTwoFft.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -28,8 +30,44 @@ using Complex = std::complex<double>;
 
 constexpr double pi = 3.14159265358979323846;
 
+/** A signal's spectrum, zero-padded to the next power of two. */
+std::vector<Complex> spectrumOf (const std::vector<float>& signal)
+{
+    int order = 1;
+
+    while ((1 << order) < (int) signal.size())
+        ++order;
+
+    const zela::RadixTwoFft fft (order);
+    std::vector<Complex> spectrum ((size_t) fft.getSize());
+    std::copy (signal.begin(), signal.end(), spectrum.begin());
+    fft.forward (spectrum.data());
+    return spectrum;
+}
+
+/** `signal` delayed by a fractional number of samples (circularly, through its spectrum) and
+    filtered by a response, as a second microphone would hear it. */
 std::vector<float> heardThrough (const std::vector<float>& signal, double rate, double delaySamples,
-                                 const zela::testing::FrequencyResponse& response = {});
+                                 const zela::testing::FrequencyResponse& response = {})
+{
+    auto spectrum = spectrumOf (signal);
+    const int size = (int) spectrum.size();
+
+    for (int k = 1; k < size / 2; ++k)
+    {
+        spectrum[(size_t) k] *= std::polar (1.0, -2.0 * pi * k * delaySamples / size) * (response ? response (k * rate / size) : 1.0);
+        spectrum[(size_t) (size - k)] = std::conj (spectrum[(size_t) k]);
+    }
+
+    spectrum[0] = spectrum[(size_t) size / 2] = 0.0;
+    zela::RadixTwoFft ((int) std::lround (std::log2 (size))).inverse (spectrum.data());
+    std::vector<float> heard (signal.size());
+
+    for (size_t i = 0; i < heard.size(); ++i)
+        heard[i] = (float) spectrum[i].real();
+
+    return heard;
+}
 
 /** Multiplies a signal by an envelope made of decaying hits at the given times (in seconds). */
 std::vector<float> hits (std::vector<float> signal, double rate, const std::vector<double>& times, double decaySeconds)
@@ -80,41 +118,6 @@ Kit recordKit (double rate, double seconds, unsigned seed, double kickLateSecond
     mixInto (kit.right, snare, 0.4f);
     mixInto (kit.right, hat, 0.9f);
     return kit;
-}
-
-/** `signal` delayed by a fractional number of samples (circularly, through its spectrum) and
-    filtered by a response, as a second microphone would hear it. */
-std::vector<float> heardThrough (const std::vector<float>& signal, double rate, double delaySamples,
-                                 const zela::testing::FrequencyResponse& response)
-{
-    int order = 1;
-
-    while ((1 << order) < (int) signal.size())
-        ++order;
-
-    const zela::RadixTwoFft fft (order);
-    const int size = fft.getSize();
-    std::vector<Complex> spectrum ((size_t) size);
-
-    for (size_t i = 0; i < signal.size(); ++i)
-        spectrum[i] = signal[i];
-
-    fft.forward (spectrum.data());
-
-    for (int k = 1; k < size / 2; ++k)
-    {
-        spectrum[(size_t) k] *= std::polar (1.0, -2.0 * pi * k * delaySamples / size) * (response ? response (k * rate / size) : 1.0);
-        spectrum[(size_t) (size - k)] = std::conj (spectrum[(size_t) k]);
-    }
-
-    spectrum[0] = spectrum[(size_t) size / 2] = 0.0;
-    fft.inverse (spectrum.data());
-    std::vector<float> heard (signal.size());
-
-    for (size_t i = 0; i < heard.size(); ++i)
-        heard[i] = (float) spectrum[i].real();
-
-    return heard;
 }
 
 /** Rounds every sample to 24 bits, as a recording stored in a 24-bit file holds it. */
@@ -218,20 +221,6 @@ public:
 private:
     std::vector<Complex> t, r;
     double gain = 1.0, levels = 0.0;
-
-    static std::vector<Complex> spectrumOf (const std::vector<float>& signal)
-    {
-        int order = 1;
-
-        while ((1 << order) < (int) signal.size())
-            ++order;
-
-        const zela::RadixTwoFft fft (order);
-        std::vector<Complex> spectrum ((size_t) fft.getSize());
-        std::copy (signal.begin(), signal.end(), spectrum.begin());
-        fft.forward (spectrum.data());
-        return spectrum;
-    }
 
     double energy (double delay, bool inverted) const
     {
