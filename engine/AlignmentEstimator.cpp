@@ -302,7 +302,7 @@ void AlignmentEstimator::decideAfterFrame() noexcept
         return;
 
     framesAtLastCheck = frames;
-    const auto result = estimate();
+    const auto result = delayAndPolarity();
     decided = result.found && result.quality > 0;
 }
 
@@ -313,6 +313,19 @@ void AlignmentEstimator::windowInto (const std::vector<float>& frame, std::vecto
 }
 
 AlignResult AlignmentEstimator::estimate() noexcept
+{
+    auto result = delayAndPolarity();
+
+    // The listener's best delay is the sum's. Where a filter or an echo turns the phase, the sharp
+    // peak and the sum's best part (a kick's lows put it anywhere in a broad plateau): the error
+    // reported against what the sum needs counts that distance too.
+    if (result.found)
+        result.sigmaSamples = std::hypot (result.sigmaSamples, result.delaySamples - phaseFit.bestDelayForTheSum (wholeFrames, band));
+
+    return result;
+}
+
+AlignResult AlignmentEstimator::delayAndPolarity() noexcept
 {
     if (band != (int) AnalysisBand::all || shareOfTrackInTheLows() < ownSourceLowsShare)
         return estimateIn (band);

@@ -108,6 +108,7 @@ public:
     static bool bothAboveTheLevelFloor (double trackEnergy, double referenceEnergy, int frameSize) noexcept;
 
 private:
+    AlignResult delayAndPolarity() noexcept;
     AlignResult withThePhaseFitted() noexcept;
     bool isOutdoneBeyondTheWindow (const CorrelationPeak& peak) const noexcept;
     void analyseFrame() noexcept;

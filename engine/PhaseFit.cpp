@@ -146,6 +146,15 @@ bool PhaseFit::losesTheSum (const AlignResult& result, const AccumulatedSpectra&
         || deepensAThirdOctave (whole, found, best, largestDeeperAgainstTheBestDb);
 }
 
+double PhaseFit::bestDelayForTheSum (const AccumulatedSpectra& whole, int band) noexcept
+{
+    if (transform == nullptr)
+        return 0.0;
+
+    useBand (band);
+    return bestFor (whole, bandWeights, {}).lag;
+}
+
 void PhaseFit::useBand (int band) noexcept
 {
     fillBandWeights (bandWeights, band, sampleRate, transformSize);

@@ -55,6 +55,10 @@ public:
     */
     bool losesTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept;
 
+    /** The delay, in samples, at which the sum of track and reference keeps the most of the band
+        over the whole capture, with delay and polarity alone, anywhere in the window. */
+    double bestDelayForTheSum (const AccumulatedSpectra& whole, int band) noexcept;
+
     /** How much more of the band's sum, and of a third octave that carries it, a result may lose
         against the best delay and polarity, in dB: about the smallest change of level a listener
         hears, and a dip heard as a notch. */

@@ -1,8 +1,9 @@
-// The sigma a result reports is judged against the answer that weighs every bin of the band alike:
-// the peak of Re sum W(f) H(f)/|H(f)| e^{+i 2 pi f tau} for the exact path H, the delay a
-// magnitude-normalised correlation converges to. Where the path turns the phase across the band
-// (an echo, a filter, an all-pass), the estimator's coherence weights put the peak elsewhere by
-// more than noise explains, and the sigma must say so; on a plain delay it must stay at the noise.
+// The sigma a result reports is judged against two answers: the delay that keeps the most of the
+// sum of track and reference (what the listener hears), and the one that weighs every bin of the
+// band alike (the peak of Re sum W(f) H(f)/|H(f)| e^{+i 2 pi f tau} for the exact path H, the delay
+// a magnitude-normalised correlation converges to). Where the path turns the phase across the band
+// (an echo, a filter, an all-pass), the estimator's sharp peak lies elsewhere by more than noise
+// explains, and the sigma must say so; on a plain delay it must stay near the noise.
 
 #include "AlignmentEstimator.h"
 #include "AllPassSection.h"
@@ -38,6 +39,12 @@ struct Path
     double lowPassPole = 0.0;   ///< y[n] = (1 - p) x[n] + p y[n - 1]; 0 for none
     double roomNoise = 0.0;     ///< noise at each microphone against the source, as an amplitude ratio
     double sourceRollOffHz = 0.0;   ///< the source falls 12 dB an octave from here up; 0 for flat
+
+    /** The source's power at a frequency, against its flat part. */
+    double sourcePower (double hz) const
+    {
+        return sourceRollOffHz > 0.0 ? std::pow (1.0 + std::pow (hz / sourceRollOffHz, 2.0), -2.0) : 1.0;
+    }
 
     Complex response (double hz) const
     {
@@ -111,21 +118,27 @@ TEST_P (PhaseTurningPath, ReportsASigmaThatCoversTheError)
 {
     const auto path = GetParam();
     const auto heard = listen (path, 11);
-    const double error = heard.result.delaySamples - zela::testing::evenlyWeightedDelay ([&] (double hz) { return path.response (hz); }, sampleRate, 4096, path.delay);
+    const auto response = [&] (double hz) { return path.response (hz); };
+    const double flat = zela::testing::evenlyWeightedDelay (response, sampleRate, 4096, path.delay);
+    const double best = zela::testing::delayBestForTheSum (response, [&] (double hz) { return path.sourcePower (hz); }, sampleRate, 4096);
 
     ASSERT_TRUE (heard.result.found);
-    EXPECT_LE (std::abs (error), 3.0 * heard.result.sigmaSamples) << "error " << error;
+    EXPECT_LE (std::abs (heard.result.delaySamples - flat), 3.0 * heard.result.sigmaSamples) << "flat-weighted " << flat;
+    EXPECT_LE (std::abs (heard.result.delaySamples - best), 3.0 * heard.result.sigmaSamples) << "best for the sum " << best;
 }
 
 // A source falling from 0.5 to 2 kHz up under white room noise: its coherence, and so its weights,
 // fall with frequency, while every bin counts alike in the answer. With the noise-only sigma these
 // were 5, 7 and 5 sigma off. The last two are graded no clear match; their sigma is reported all
-// the same (zela-align --json prints it).
+// the same (zela-align --json prints it). A source of the lows through the darker microphone's
+// low-pass (a kick's outside one) keeps its sum best a good part of a millisecond after the sharp
+// peak of its upper bins: with the noise and the bins' spread alone its sigma did not cover that.
 INSTANTIATE_TEST_SUITE_P (
     Paths, PhaseTurningPath,
     ::testing::Values (Path { "EchoFiveSamplesLate", 84.2, 5.0, 0.5f, {}, 0.0, 0.1, 1000.0 },
                        Path { "EchoThroughALowPass", 60.3, 3.0, 0.6f, {}, 0.5, 0.03, 2000.0 },
-                       Path { "SecondOrderAllPassAt2kHz", 12.4, 0.0, 0.0f, { true, 2000.0, 2, 2.0 }, 0.0, 0.03, 500.0 }),
+                       Path { "SecondOrderAllPassAt2kHz", 12.4, 0.0, 0.0f, { true, 2000.0, 2, 2.0 }, 0.0, 0.03, 500.0 },
+                       Path { "LowsThroughADarkMicrophone", -37.6, 0.0, 0.0f, {}, 0.97, 0.03, 150.0 }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 class PlainDelay : public ::testing::TestWithParam<double> {};

@@ -11,6 +11,10 @@
 
 namespace zela::testing
 {
+namespace
+{
+    constexpr double pi = 3.14159265358979323846;
+}
 
 std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples, const FrequencyResponse& response)
 {
@@ -21,7 +25,6 @@ std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples, const 
 
     const RadixTwoFft fft (order);
     const int size = fft.getSize();
-    const double pi = 3.14159265358979323846;
     std::vector<RadixTwoFft::Complex> spectrum ((size_t) size);
     std::mt19937 random (spec.seed);
     std::normal_distribution<double> gaussian;
@@ -71,6 +74,39 @@ double evenlyWeightedDelay (const FrequencyResponse& path, double sampleRate, in
     }
 
     return refineLag (spectrum, transformSize, nearLag);
+}
+
+double delayBestForTheSum (const FrequencyResponse& path, const std::function<double (double hz)>& sourcePower,
+                           double sampleRate, int transformSize)
+{
+    const auto edges = bandEdgesFor (0, sampleRate);
+    std::vector<std::complex<double>> spectrum ((size_t) transformSize / 2);
+
+    for (int j = 1; j < transformSize / 2; ++j)
+    {
+        const double hz = j * sampleRate / transformSize;
+        spectrum[(size_t) j] = path (hz) * sourcePower (hz) * bandWeight (hz, edges, sampleRate);
+    }
+
+    const auto sumAt = [&] (double lag)
+    {
+        const auto turn = std::polar (1.0, 2.0 * pi * lag / transformSize);
+        std::complex<double> rotation = 1.0;
+        double r = 0.0;
+
+        for (size_t j = 1; j < spectrum.size(); ++j)
+            r += (spectrum[j] * (rotation *= turn)).real();
+
+        return std::abs (r);
+    };
+
+    const double reach = std::round (0.01 * sampleRate);
+    double best = 0.0;
+
+    for (double lag = -reach; lag <= reach; lag += 0.25)
+        best = sumAt (lag) > sumAt (best) ? lag : best;
+
+    return refineLag (spectrum, transformSize, best);
 }
 
 void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain)

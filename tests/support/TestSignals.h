@@ -39,6 +39,14 @@ std::vector<float> bandNoise (const NoiseSpec& spec, double delaySamples = 0.0, 
 */
 double evenlyWeightedDelay (const FrequencyResponse& path, double sampleRate, int transformSize, double nearLag);
 
+/**
+    The delay within +/-10 ms at which the sum of a source heard directly and through a path keeps
+    the most of band all (either polarity): the lag of the largest |Re sum W(f) P(f) H(f) e^{+i 2 pi f tau}|,
+    with P the source's power, on a quarter-sample grid, refined.
+*/
+double delayBestForTheSum (const FrequencyResponse& path, const std::function<double (double hz)>& sourcePower,
+                           double sampleRate, int transformSize);
+
 /** Adds b to a, sample by sample, scaled by gain. */
 void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain = 1.0f);
 
