@@ -655,14 +655,26 @@ AlignResult AlignmentEstimator::withThePhaseFitted() noexcept
     }
 
     if (plain.quality > 0 || qualityIfThePhaseTurns == 0)
-        return phaseFit.fit (plain, wholeFrames, evenFrames, oddFrames, band);
+        return stagedNearBy (plain);
 
     auto candidate = plain;
     candidate.quality = qualityIfThePhaseTurns;
     candidate.reason = NoMatchReason::none;
-    const auto fitted = phaseFit.fit (candidate, wholeFrames, evenFrames, oddFrames, band);
+    const auto fitted = stagedNearBy (candidate);
 
     return fitted.phase.on && agreementThrough (fitted) >= leastAgreement ? fitted : plain;
+}
+
+// The stage fitted at a result, where it keeps the delay at the result's sharp peak. Its
+// all-pass turns the lows against the top: a stage that moves the delay further than one peak
+// spans gives up the top's alignment for what the lows share, which for a broadband track is a
+// bleeding source's or a reflection's turn, not its own. Only a source of the lows, whose lows a
+// low-pass on the reference delays by milliseconds (a kick's outside microphone), moves with it.
+AlignResult AlignmentEstimator::stagedNearBy (const AlignResult& result) noexcept
+{
+    const auto fitted = phaseFit.fit (result, wholeFrames, evenFrames, oddFrames, band);
+    const bool moved = std::abs (fitted.delaySamples - result.delaySamples) > sameDelaySeconds * sampleRate;
+    return moved && shareOfTrackInTheLows() < ownSourceLowsShare ? result : fitted;
 }
 
 // The trusted bins' agreement on the result's lag, with their coherence weights, once the

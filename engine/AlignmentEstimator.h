@@ -110,6 +110,7 @@ public:
 private:
     AlignResult delayAndPolarity() noexcept;
     AlignResult withThePhaseFitted() noexcept;
+    AlignResult stagedNearBy (const AlignResult& result) noexcept;
     bool isOutdoneBeyondTheWindow (const CorrelationPeak& peak) const noexcept;
     void analyseFrame() noexcept;
     void decideAfterFrame() noexcept;

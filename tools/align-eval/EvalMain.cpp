@@ -81,7 +81,9 @@ namespace
         return options;
     }
 
-    void printPair (const EvaluationPair& pair, const char* who, const zela::AlignResult& r, const Judgement& j, const SumMeasure* sum)
+    /** One pair's judgement; `plain` is the result before the phase stage. */
+    void printPair (const EvaluationPair& pair, const char* who, const zela::AlignResult& r, const zela::AlignResult& plain,
+                    const Judgement& j, const SumMeasure* sum)
     {
         const auto& s = pair.spec;
 
@@ -93,11 +95,16 @@ namespace
                          sum->bestLoss().lostDb, sum->bestLoss().worstDipDb, who, loss.lostDb, loss.worstDipDb);
         }
 
+        char stage[64] = "";
+
+        if (r.phase.on)
+            std::snprintf (stage, sizeof (stage), " stage %.0f Hz order %d from %.3f", r.phase.frequency, r.phase.order, plain.delaySamples);
+
         std::printf ("%-16s #%-3d %5.1f kHz band %d snr %2.0f bleed %3.0f%s | truth %9.3f %s conf %5.2f | %-9s %9.3f %s q%d conf %5.2f sigma %.3f"
-                     " err %.4f ms (flat %.4f)%s%s reason %s\n",
+                     "%s err %.4f ms (flat %.4f)%s%s reason %s\n",
                      categoryName (s.category), s.index, s.sampleRate / 1000.0, s.band, s.snrDb, s.bleedDb, pair.ambiguous ? " ambiguous" : "",
                      pair.truth.delaySamples, pair.truth.inverted ? "inv" : "   ", pair.truth.confidence,
-                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, j.errorMs, j.flatErrorMs,
+                     who, r.delaySamples, r.inverted ? "inv" : "   ", r.quality, r.confidence, r.sigmaSamples, stage, j.errorMs, j.flatErrorMs,
                      j.keepsTheSum ? " keeps" : "", j.confidentlyWrong ? " WRONG" : "", zela::getReasonName (r.reason));
     }
 
@@ -199,8 +206,8 @@ int main (int argc, char** argv)
 
             if (options.verbose)
             {
-                printPair (pair, "first", first, oldJudgement, sum.get());
-                printPair (pair, "robust", robust.result, newJudgement, sum.get());
+                printPair (pair, "first", first, first, oldJudgement, sum.get());
+                printPair (pair, "robust", robust.result, plain, newJudgement, sum.get());
             }
         }
 
