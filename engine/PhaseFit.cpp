@@ -48,15 +48,28 @@ namespace
         return setting.frequency <= lowestFrequency * 1.001 || setting.frequency >= highestFrequency / 1.001;
     }
 
-    /** The band's energy of track and reference apart: what their sum keeps when uncorrelated. */
-    double separateEnergy (const AccumulatedSpectra& spectra, const std::vector<double>& weights) noexcept
+    /** The track at the reference's level in a band, as the listener compares them: the gain that
+        takes it there, and the energy of the two apart (what their sum keeps when uncorrelated). */
+    struct EqualLevel
     {
-        double sum = 0.0;
+        double gain = 1.0;
+        double separate = 0.0;
+    };
+
+    EqualLevel atEqualLevel (const AccumulatedSpectra& spectra, const std::vector<double>& weights) noexcept
+    {
+        double track = 0.0, reference = 0.0;
 
         for (size_t j = 0; j < weights.size(); ++j)
-            sum += weights[j] * (spectra.trackPower[j] + spectra.referencePower[j]);
+        {
+            track += weights[j] * spectra.trackPower[j];
+            reference += weights[j] * spectra.referencePower[j];
+        }
 
-        return sum;
+        if (! (track > 0.0 && reference > 0.0))
+            return { 1.0, track + reference };
+
+        return { std::sqrt (reference / track), 2.0 * reference };
     }
 }
 
@@ -259,8 +272,9 @@ PhaseFit::Candidate PhaseFit::bestFor (const AccumulatedSpectra& spectra, const 
     candidate.lag = refineLag (weighted, transformSize, coarseLag(), transformSize);
 
     const double cross = crossAt (candidate.lag);
+    const auto level = atEqualLevel (spectra, weights);
     candidate.sign = cross < 0.0 ? -1.0 : 1.0;
-    candidate.energy = separateEnergy (spectra, weights) + 2.0 * std::abs (cross);
+    candidate.energy = level.separate + 2.0 * level.gain * std::abs (cross);
     candidate.atEdge = std::abs (candidate.lag) >= searchHalfWidth - 1;
     return candidate;
 }
@@ -268,7 +282,8 @@ PhaseFit::Candidate PhaseFit::bestFor (const AccumulatedSpectra& spectra, const 
 double PhaseFit::energyOf (const AccumulatedSpectra& spectra, const std::vector<double>& weights, const Candidate& candidate) noexcept
 {
     weighCross (spectra, weights, candidate.setting);
-    return separateEnergy (spectra, weights) + 2.0 * candidate.sign * crossAt (candidate.lag);
+    const auto level = atEqualLevel (spectra, weights);
+    return level.separate + 2.0 * level.gain * candidate.sign * crossAt (candidate.lag);
 }
 
 // a_j = w_j conj(H_j) C_j: the cross spectrum seen through the stage, so that Re sum a_j e^{i w_j d}
@@ -293,19 +308,21 @@ void PhaseFit::weighCross (const AccumulatedSpectra& spectra, const std::vector<
     }
 }
 
-// What the sum of track and reference keeps in each third octave of the band with a candidate.
+// What the sum of track and reference, at equal level in the band, keeps in each third octave of
+// the band with a candidate.
 void PhaseFit::keptPerThird (const AccumulatedSpectra& spectra, const Candidate& candidate, std::vector<double>& kept) noexcept
 {
     weighCross (spectra, bandWeights, candidate.setting);
     std::fill (kept.begin(), kept.end(), 0.0);
+    const double gain = atEqualLevel (spectra, bandWeights).gain;
     const auto turn = std::polar (1.0, 2.0 * pi * candidate.lag / transformSize);
     const double overlap = hannOverlap (candidate.lag, transformSize).value;
     Complex rotation = turn;
 
     for (size_t j = 1; j < weighted.size(); ++j, rotation *= turn)
         if (thirdOfBin[j] >= 0)
-            kept[(size_t) thirdOfBin[j]] += bandWeights[j] * (spectra.trackPower[j] + spectra.referencePower[j])
-                                          + 2.0 * candidate.sign * (weighted[j] * rotation).real() / overlap;
+            kept[(size_t) thirdOfBin[j]] += bandWeights[j] * (gain * gain * spectra.trackPower[j] + spectra.referencePower[j])
+                                          + 2.0 * gain * candidate.sign * (weighted[j] * rotation).real() / overlap;
 }
 
 bool PhaseFit::deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone, double byDb) noexcept

@@ -191,6 +191,7 @@ struct Room
     double clusterGain;      ///< of each of the four reflections, 0 for none
     double resultDelay;      ///< the delay ALIGN offered, in samples
     bool losesTheSum;
+    double referenceLevel = 1.0;   ///< the reference against the track, as an amplitude ratio
 };
 
 void PrintTo (const Room& c, std::ostream* os) { *os << c.name; }
@@ -202,6 +203,8 @@ class SumAgainstTheBest : public ::testing::TestWithParam<Room> {};
 // it, 4 samples apart, so that together they carry the lows. Aligned to the direct sound, the sum
 // of track and reference keeps clearly less than aligned to the cluster where the cluster is
 // stronger than the direct sound; where it is weaker, or where ALIGN offered the cluster, it does not.
+// The listener sets the two faders to taste: the sum is judged at equal level, so a room microphone
+// 20 dB under the close one (or 20 dB over it) tells the same.
 TEST_P (SumAgainstTheBest, TellsWhereAnotherDelayKeepsTheSumClearlyBetter)
 {
     const auto c = GetParam();
@@ -221,6 +224,8 @@ TEST_P (SumAgainstTheBest, TellsWhereAnotherDelayKeepsTheSumClearlyBetter)
 
         for (const double apart : { 0.0, 4.0, 8.0, 12.0 })
             path += c.clusterGain * at (174.0 + apart);
+
+        path *= c.referenceLevel;
 
         const std::complex<double> source = 1.0 / (1.0 + std::pow (hz / 800.0, 2.0));
         spectra.cross[(size_t) k] = std::conj (source) * source * path;
@@ -244,7 +249,10 @@ INSTANTIATE_TEST_SUITE_P (Rooms, SumAgainstTheBest, ::testing::Values (
     Room { "AWeakClusterAlignedToTheDirectSound", 0.15, 30.0, false },
     Room { "AStrongClusterAlignedToTheDirectSound", 0.45, 30.0, true },
     Room { "AStrongClusterAlignedToTheCluster", 0.45, 180.0, false },
-    Room { "AlignedNowhere", 0.0, 100.0, true }),
+    Room { "AlignedNowhere", 0.0, 100.0, true },
+    Room { "AStrongClusterAlignedToTheDirectSound20dBUnder", 0.45, 30.0, true, 0.1 },
+    Room { "AStrongClusterAlignedToTheDirectSound20dBOver", 0.45, 30.0, true, 10.0 },
+    Room { "AWeakClusterAlignedToTheDirectSound20dBUnder", 0.15, 30.0, false, 0.1 }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace
