@@ -662,7 +662,14 @@ AlignResult AlignmentEstimator::withThePhaseFitted() noexcept
     candidate.reason = NoMatchReason::none;
     const auto fitted = stagedNearBy (candidate);
 
-    return fitted.phase.on && agreementThrough (fitted) >= leastAgreement ? fitted : plain;
+    if (fitted.phase.on && agreementThrough (fitted) >= leastAgreement)
+        return fitted;
+
+    // No stage makes the bins agree (echoes in a room turn the phase in ways an all-pass cannot).
+    // The bins' disagreement leaves the polarity and the delay in doubt; the sum settles them:
+    // where the delay keeps the sum as closely as a right result does against the best delay and
+    // polarity of the window, it is offered as it is.
+    return phaseFit.keepsTheSum (candidate, wholeFrames, band) ? candidate : plain;
 }
 
 // The stage fitted at a result, where it keeps the delay at the result's sharp peak. Its

@@ -84,7 +84,10 @@ public:
         A delay that estimate() does not offer only because the bins disagree on it (the phase
         turns across the band), or because the lows' own peak lies elsewhere (a cabinet turns the
         lows), is offered with the stage where the fitted stage makes the bins agree, unless the
-        lows' peak, pinned well enough to place that search, rules the delay out. Where the
+        lows' peak, pinned well enough to place that search, rules the delay out; where no stage
+        does, it is offered without one if it keeps the sum as closely as a right result does
+        (see PhaseFit::keepsTheSum). A stage that would move the delay of a track that is not a
+        source of the lows by more than 0.25 ms is not offered. Where the
         track's level points to a second peak beside the strongest, the strongest peak's delay is
         offered only with a stage that turns the track's level to point there too. A result that
         loses the sum of track and reference clearly against another delay and polarity of the

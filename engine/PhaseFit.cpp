@@ -145,6 +145,16 @@ AlignResult PhaseFit::fit (const AlignResult& plain, const AccumulatedSpectra& w
 
 bool PhaseFit::losesTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept
 {
+    return losesTheSumBy (result, whole, band, largestLossAgainstTheBestDb, largestDeeperAgainstTheBestDb);
+}
+
+bool PhaseFit::keepsTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept
+{
+    return ! losesTheSumBy (result, whole, band, largestLossKeepingTheSumDb, largestDeeperKeepingTheSumDb);
+}
+
+bool PhaseFit::losesTheSumBy (const AlignResult& result, const AccumulatedSpectra& whole, int band, double lossDb, double deeperDb) noexcept
+{
     if (! result.found || result.quality <= 0 || transform == nullptr)
         return false;
 
@@ -155,8 +165,8 @@ bool PhaseFit::losesTheSum (const AlignResult& result, const AccumulatedSpectra&
     found.sign = result.inverted ? -1.0 : 1.0;
     const auto best = bestFor (whole, bandWeights, {});
 
-    return decibels (best.energy / energyOf (whole, bandWeights, found)) > largestLossAgainstTheBestDb
-        || deepensAThirdOctave (whole, found, best, largestDeeperAgainstTheBestDb);
+    return decibels (best.energy / energyOf (whole, bandWeights, found)) > lossDb
+        || deepensAThirdOctave (whole, found, best, deeperDb);
 }
 
 double PhaseFit::bestDelayForTheSum (const AccumulatedSpectra& whole, int band) noexcept

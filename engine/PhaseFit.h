@@ -56,6 +56,10 @@ public:
     */
     bool losesTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept;
 
+    /** Whether a usable result keeps the sum against the best delay and polarity as closely as
+        `largestLossKeepingTheSumDb` and `largestDeeperKeepingTheSumDb` ask (see losesTheSum). */
+    bool keepsTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept;
+
     /** The delay, in samples, at which the sum of track and reference keeps the most of the band
         over the whole capture, with delay and polarity alone, anywhere in the window. */
     double bestDelayForTheSum (const AccumulatedSpectra& whole, int band) noexcept;
@@ -65,6 +69,11 @@ public:
         hears, and a dip heard as a notch. */
     static constexpr double largestLossAgainstTheBestDb = 0.5;
     static constexpr double largestDeeperAgainstTheBestDb = 3.0;
+
+    /** How much less a result may keep than the best and still keep the sum, in dB: a change of
+        level well under what a listener hears, and a dip under a decibel. */
+    static constexpr double largestLossKeepingTheSumDb = 0.2;
+    static constexpr double largestDeeperKeepingTheSumDb = 1.0;
 
     /** Gain a fitted stage must show on the half it was not fitted on, in dB. */
     static constexpr double leastGainDb = 0.15;
@@ -102,6 +111,7 @@ private:
     void keptPerThird (const AccumulatedSpectra& spectra, const Candidate& candidate, std::vector<double>& kept) noexcept;
     bool deepensAThirdOctave (const AccumulatedSpectra& spectra, const Candidate& staged, const Candidate& alone, double byDb) noexcept;
     void useBand (int band) noexcept;
+    bool losesTheSumBy (const AlignResult& result, const AccumulatedSpectra& whole, int band, double lossDb, double deeperDb) noexcept;
     double crossAt (double lag) const noexcept;
     int coarseLag() noexcept;
 

@@ -190,7 +190,8 @@ struct Room
     const char* name;
     double clusterGain;      ///< of each of the four reflections, 0 for none
     double resultDelay;      ///< the delay ALIGN offered, in samples
-    bool losesTheSum;
+    bool losesTheSum;        ///< by more than a confidently wrong result does
+    bool keepsTheSum;        ///< as closely as a right result does
     double referenceLevel = 1.0;   ///< the reference against the track, as an amplitude ratio
 };
 
@@ -203,6 +204,8 @@ class SumAgainstTheBest : public ::testing::TestWithParam<Room> {};
 // it, 4 samples apart, so that together they carry the lows. Aligned to the direct sound, the sum
 // of track and reference keeps clearly less than aligned to the cluster where the cluster is
 // stronger than the direct sound; where it is weaker, or where ALIGN offered the cluster, it does not.
+// In between (a cluster of 0.3), the direct sound neither loses the sum clearly nor keeps it as a
+// right result does.
 // The listener sets the two faders to taste: the sum is judged at equal level, so a room microphone
 // 20 dB under the close one (or 20 dB over it) tells the same.
 TEST_P (SumAgainstTheBest, TellsWhereAnotherDelayKeepsTheSumClearlyBetter)
@@ -242,17 +245,19 @@ TEST_P (SumAgainstTheBest, TellsWhereAnotherDelayKeepsTheSumClearlyBetter)
     zela::PhaseFit fit;
     fit.prepare (rate, size);
     EXPECT_EQ (fit.losesTheSum (result, spectra, 0), c.losesTheSum);
+    EXPECT_EQ (fit.keepsTheSum (result, spectra, 0), c.keepsTheSum);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rooms, SumAgainstTheBest, ::testing::Values (
-    Room { "NoReflections", 0.0, 30.0, false },
-    Room { "AWeakClusterAlignedToTheDirectSound", 0.15, 30.0, false },
-    Room { "AStrongClusterAlignedToTheDirectSound", 0.45, 30.0, true },
-    Room { "AStrongClusterAlignedToTheCluster", 0.45, 180.0, false },
-    Room { "AlignedNowhere", 0.0, 100.0, true },
-    Room { "AStrongClusterAlignedToTheDirectSound20dBUnder", 0.45, 30.0, true, 0.1 },
-    Room { "AStrongClusterAlignedToTheDirectSound20dBOver", 0.45, 30.0, true, 10.0 },
-    Room { "AWeakClusterAlignedToTheDirectSound20dBUnder", 0.15, 30.0, false, 0.1 }),
+    Room { "NoReflections", 0.0, 30.0, false, true },
+    Room { "AWeakClusterAlignedToTheDirectSound", 0.15, 30.0, false, true },
+    Room { "AMiddlingClusterAlignedToTheDirectSound", 0.3, 30.0, false, false },
+    Room { "AStrongClusterAlignedToTheDirectSound", 0.45, 30.0, true, false },
+    Room { "AStrongClusterAlignedToTheCluster", 0.45, 180.0, false, true },
+    Room { "AlignedNowhere", 0.0, 100.0, true, false },
+    Room { "AStrongClusterAlignedToTheDirectSound20dBUnder", 0.45, 30.0, true, false, 0.1 },
+    Room { "AStrongClusterAlignedToTheDirectSound20dBOver", 0.45, 30.0, true, false, 10.0 },
+    Room { "AWeakClusterAlignedToTheDirectSound20dBUnder", 0.15, 30.0, false, true, 0.1 }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace
