@@ -316,8 +316,8 @@ AlignResult AlignmentEstimator::estimate() noexcept
 {
     auto result = delayAndPolarity();
 
-    // The listener's best delay is the sum's. Where a filter or an echo turns the phase, the sharp
-    // peak and the sum's best part (a kick's lows put it anywhere in a broad plateau): the error
+    // The listener's best delay is the sum's. Where a filter or an echo turns the phase, it lies
+    // apart from the sharp peak (a kick's lows put it anywhere on a broad plateau): the error
     // reported against what the sum needs counts that distance too.
     if (result.found)
         result.sigmaSamples = std::hypot (result.sigmaSamples, result.delaySamples - phaseFit.bestDelayForTheSum (wholeFrames, band));

@@ -77,7 +77,9 @@ public:
         own), with its upper bins turned by that low-pass. A usable peak gives way to the track's
         own source's where another source, heard louder in the reference, holds it; where the
         track's level points to a second peak of the same polarity and the levels cannot tell which
-        source is the track's, there is no clear match. */
+        source is the track's, there is no clear match. Its sigmaSamples is the standard error
+        against the delay that keeps the sum of track and reference best: the noise, the
+        weightings' spread, and how far the whole capture's best delay for the sum lies from it. */
     AlignResult estimate() noexcept;
 
     /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.

@@ -15,8 +15,8 @@ namespace zela
     Fits the phase stage to what ALIGN heard. Jointly over the delay, the polarity and the
     all-pass's frequency (and the second order's frequency and Q where that gains clearly more), it
     maximises the energy that the sum of track and reference keeps in the analysis band, the track
-    brought to the reference's level there (as a listener compares them), from the
-    cross and auto spectra that ALIGN accumulates.
+    brought to the reference's level there (as a listener compares them), from the cross and auto
+    spectra that ALIGN accumulates.
 
     The stage is only offered where it truly helps:
     - fitted on either half of the capture (the even and the odd frames) and scored on the other,
