@@ -101,6 +101,10 @@ local function apply_case(plugin_insert, line)
 end
 
 local function build()
+  -- Ardour connects a new track's ports from a thread of its own, which may come after the
+  -- connections made here and add to them: every port is connected by hand instead.
+  ARDOUR.config():set_input_auto_connect(0)
+  ARDOUR.config():set_output_auto_connect(0)
   AudioEngine:set_backend("None (Dummy)", "", "")
   AudioEngine:set_device_name("Uniform White Noise")
   AudioEngine:set_sample_rate(48000)
