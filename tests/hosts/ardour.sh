@@ -62,11 +62,32 @@ for row in "${audio_cases[@]}"; do
     echo "$line"
 done > "$work/cases"
 
+# again_if_ardour_crashes <what> <log> <command>...: Ardour 7.3's session tools crash now and then
+# in their own code, the more often the busier the machine (its export, on a loaded machine, in
+# about one run of four, on a session without any plug-in too), so a run ended by a signal is
+# tried again, up to ten times; one that fails otherwise fails the test at once.
+again_if_ardour_crashes() {
+    local what=$1 log=$2 attempt status
+    shift 2
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        "$@" > "$log" 2>&1 && return 0 || status=$?
+        [ "$status" -ge 128 ] || break
+        echo "$what: Ardour ended by signal $((status - 128)) (attempt $attempt)"
+    done
+    cat "$log"
+    fail "$what"
+}
+
 session=$work/session
+# build_session: a new session, saved once per case (what a crashed try left is removed first).
+build_session() {
+    rm -rf "$session" "$session"-*
+    ZELA_STAGE=build ZELA_FORMAT=$format ZELA_SESSION=$session ZELA_CASES=$work/cases \
+        ardour7-lua "$(dirname "$0")/ardour-session.lua"
+}
+
 echo "== $format: scan, load, sidechain, controls"
-ZELA_STAGE=build ZELA_FORMAT=$format ZELA_SESSION=$session ZELA_CASES=$work/cases \
-    ardour7-lua "$(dirname "$0")/ardour-session.lua" > "$work/build.log" 2>&1 \
-    || { cat "$work/build.log"; fail "building the session"; }
+again_if_ardour_crashes "building the session" "$work/build.log" build_session
 grep -E '^(port|control)' "$work/build.log"
 
 sidechain=$(awk -F '\t' '$1 == "port" && $4 == "true" { print $3 }' "$work/build.log")
@@ -76,17 +97,10 @@ while IFS=$'\t' read -r id _; do
     grep -qxF "control	$(control_name "$id")" "$work/build.log" || fail "Ardour shows no control for the parameter $id"
 done <<< "$published"
 
-# render <session folder> <wav>: ardour7-export 7.3 aborts now and then while it tears its export
-# graph down after writing the file (also for sessions without any plug-in; seen in about one
-# run of seven), so an aborted export is tried again, up to five times.
+# render <session folder> <wav>: ardour7-export also crashes while it tears its export graph down
+# after writing the file; the file of a crashed export may hold garbage, so it is rendered again.
 render() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        ardour7-export -b float -o "$2" "$1" zela > "$work/export.log" 2>&1 && return 0
-        echo "ardour7-export failed (attempt $attempt)"
-    done
-    cat "$work/export.log"
-    fail "exporting $1"
+    again_if_ardour_crashes "exporting $1" "$work/export.log" ardour7-export -b float -o "$2" "$1" zela
 }
 
 echo "== $format: each saved session, reopened and rendered (Dry is the track without ZELA)"
@@ -100,9 +114,8 @@ done
 if [ "$format" = VST3 ]; then
     echo "== $format: the reopened session shows the saved controls"
     last=${audio_cases[-1]}
-    ZELA_STAGE=check ZELA_SESSION=$session-${last%%|*} \
-        ardour7-lua "$(dirname "$0")/ardour-session.lua" > "$work/check.log" 2>&1 \
-        || { cat "$work/check.log"; fail "reopening the session"; }
+    again_if_ardour_crashes "reopening the session" "$work/check.log" \
+        env ZELA_STAGE=check ZELA_SESSION="$session-${last%%|*}" ardour7-lua "$(dirname "$0")/ardour-session.lua"
     IFS='|' read -r -a saved <<< "$(tail -n 1 "$work/cases")"
     for control in "${saved[@]:1}"; do
         shown=$(awk -F '\t' -v name="${control%=*}" '$1 == "value" && $2 == name { print $3 }' "$work/check.log")
