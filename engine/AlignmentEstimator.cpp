@@ -33,6 +33,12 @@ namespace
     constexpr double clearSignificance = 10.0;
     constexpr double shareOfPerfect = 0.5;
 
+    // Noise strays every lag by that spread, and on a broad peak (a kick's lows) it leaves ripples
+    // on the flanks: a maximum of the same sign that rises from the valley before it by less than
+    // three spreads (which noise alone passes at about one lag in a thousand) belongs to the peak's
+    // own lobe, and is no side lobe to grade the peak against.
+    constexpr double rippleSpreads = 3.0;
+
     // The listener hears the sum of track and reference. A delay off by d loses the sum about
     // (10 / ln 10) (pi f d)^2 dB, with f the band's RMS frequency counted by what the two signals
     // share (see CoherenceWeights); a delay known to a standard error sigma loses that on average.
@@ -379,7 +385,7 @@ AlignResult AlignmentEstimator::confirmedThroughALowPass (const AlignResult& low
 
     const int first = (int) std::lround (earliestPlacedByTheLows (lows) * interpolation);
     const int last = (int) std::lround (latestPlacedByTheLows (lows) * interpolation);
-    const auto peak = findCorrelationPeakWithin (correlation, searchHalfWidth(), lows.inverted ? -1.0 : 1.0, first, last);
+    const auto peak = findCorrelationPeakWithin (correlation, searchHalfWidth(), lows.inverted ? -1.0 : 1.0, first, last, lobeRipple);
 
     if (peak.magnitude <= 0.0)
         return {};
@@ -428,7 +434,8 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
 
     const int halfWidth = searchHalfWidth();
     correlateInto (correlation, *interpolatingTransform, 0.0);
-    const auto strongest = findCorrelationPeak (correlation, halfWidth);
+    lobeRipple = rippleSpreads * std::sqrt (2.0 * weights.sumOfSquares) / (double) correlation.size();
+    const auto strongest = findCorrelationPeak (correlation, halfWidth, lobeRipple);
 
     if (! std::isfinite (strongest.magnitude) || strongest.magnitude <= 0.0)
         return refused (NoMatchReason::noPeak);
@@ -560,13 +567,13 @@ CorrelationPeak AlignmentEstimator::peakOfTheTracksOwnSource (const CorrelationP
     if ((own.value < 0.0) == (sign < 0.0))
     {
         const int reach = (int) std::lround (ownSourceReachSeconds * sampleRate * interpolation);
-        const auto near = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, -1, own.index * interpolation, reach);
+        const auto near = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, -1, own.index * interpolation, reach, lobeRipple);
 
         if (near.magnitude > 0.0 && std::abs (near.index - strongest.index) > apart)
             return isHeardLouderInTheReference (strongest, near, louderInTheReferenceDb) ? near : CorrelationPeak {};   // contested
     }
 
-    const auto next = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, apart, 0, halfWidth);
+    const auto next = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, apart, 0, halfWidth, lobeRipple);
     return next.magnitude > 0.0 && isHeardLouderInTheReference (strongest, next, muchLouderInTheReferenceDb) ? next : strongest;
 }
 

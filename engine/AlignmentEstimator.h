@@ -160,6 +160,7 @@ private:
     AccumulatedSpectra wholeFrames, evenFrames, oddFrames;
     DominanceWeights dominance;
     PhaseFit phaseFit;
+    double lobeRipple = 0.0;          // how far noise lifts a lag of the last correlation (see rippleSpreads)
     int qualityIfThePhaseTurns = 0;   // of the last estimate, were the bins' disagreement on the lag not asked about
     int qualityIfALowPassTurns = 0;   // the same, with the spread of the weightings' lags asked about less
     AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it

@@ -35,17 +35,35 @@ namespace
 
     struct Lobe { int left, right; };
 
-    Lobe mainLobe (const LagReader& r, int index, int halfWidth) noexcept
+    /** How far the lobe of a peak reaches in one direction (step +1 or -1): down to the first
+        valley, and on over each maximum of the same sign that rises from its valley by less than
+        `ripple` and stays under the peak. */
+    int lobeEdge (const LagReader& r, int index, int step, int halfWidth, double ripple) noexcept
     {
-        int left = index, right = index;
+        const double sign = r.signedAt (index) < 0.0 ? -1.0 : 1.0;
+        const auto inside = [&] (int m) { return std::abs (m + step) <= halfWidth; };
+        int edge = index;
 
-        while (left > -halfWidth && r.at (left - 1) < r.at (left))
-            --left;
+        for (;;)
+        {
+            while (inside (edge) && r.at (edge + step) < r.at (edge))
+                edge += step;
 
-        while (right < halfWidth && r.at (right + 1) < r.at (right))
-            ++right;
+            int top = edge;
 
-        return { left, right };
+            while (inside (top) && r.at (top + step) >= r.at (top) && sign * r.signedAt (top + step) > 0.0)
+                top += step;
+
+            if (top == edge || r.at (top) - r.at (edge) >= ripple || r.at (top) > r.at (index) || sign * r.signedAt (edge) <= 0.0)
+                return edge;
+
+            edge = top;
+        }
+    }
+
+    Lobe mainLobe (const LagReader& r, int index, int halfWidth, double ripple = 0.0) noexcept
+    {
+        return { lobeEdge (r, index, -1, halfWidth, ripple), lobeEdge (r, index, +1, halfWidth, ripple) };
     }
 
     double largestOutsideLobes (const LagReader& r, Lobe a, Lobe b, int first, int last) noexcept
@@ -90,7 +108,7 @@ namespace
     }
 }
 
-CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth) noexcept
+CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth, double ripple) noexcept
 {
     CorrelationPeak peak;
 
@@ -110,13 +128,13 @@ CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& co
 
     peak.value = r.signedAt (peak.index);
     peak.offset = parabolicOffset (r, peak.index, peak.magnitude);
-    const auto lobe = mainLobe (r, peak.index, halfWidth);
+    const auto lobe = mainLobe (r, peak.index, halfWidth, ripple);
     peak.sideLobe = largestOutsideLobes (r, lobe, lobe, halfWidth);
     return peak;
 }
 
 CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
-                                           int passed, int apart, int centre, int reach) noexcept
+                                           int passed, int apart, int centre, int reach, double ripple) noexcept
 {
     const LagReader r (correlation);
     auto peak = strongestMaximum (r, sign, std::max (-halfWidth, centre - reach), std::min (halfWidth, centre + reach), passed, apart);
@@ -124,14 +142,14 @@ CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double
     if (peak.magnitude > 0.0)
     {
         const int halfWay = std::abs (peak.index - passed) / 2;
-        peak.sideLobe = largestOutsideLobes (r, mainLobe (r, peak.index, halfWidth), { passed - halfWay, passed + halfWay }, halfWidth);
+        peak.sideLobe = largestOutsideLobes (r, mainLobe (r, peak.index, halfWidth, ripple), { passed - halfWay, passed + halfWay }, halfWidth);
     }
 
     return peak;
 }
 
 CorrelationPeak findCorrelationPeakWithin (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
-                                           int first, int last) noexcept
+                                           int first, int last, double ripple) noexcept
 {
     const LagReader r (correlation);
     first = std::max (first, -halfWidth);
@@ -140,7 +158,7 @@ CorrelationPeak findCorrelationPeakWithin (const std::vector<std::complex<double
 
     if (peak.magnitude > 0.0)
     {
-        const auto lobe = mainLobe (r, peak.index, halfWidth);
+        const auto lobe = mainLobe (r, peak.index, halfWidth, ripple);
         peak.sideLobe = largestOutsideLobes (r, lobe, lobe, first, lobe.left - 1);
     }
 

@@ -19,8 +19,13 @@ struct CorrelationPeak
 /**
     Scans the real part of a circular correlation for lags -halfWidth .. +halfWidth; lag m is read
     at index (size + m % size) % size, so negative lags come from the end of the buffer.
+
+    The main lobe reaches down to the first valley on each side, and on over every maximum of the
+    same sign that rises from its valley by less than `ripple` (what noise may lift a lag by) and
+    stays under the peak: the ripples noise leaves on a broad peak's flanks are no side lobes.
+    The functions below draw a peak's main lobe alike.
 */
-CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth) noexcept;
+CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& correlation, int halfWidth, double ripple = 0.0) noexcept;
 
 /**
     The strongest local maximum of one sign (+1 or -1) within reach of a centre lag and more than
@@ -30,7 +35,7 @@ CorrelationPeak findCorrelationPeak (const std::vector<std::complex<double>>& co
     such maximum.
 */
 CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
-                                           int passed, int apart, int centre, int reach) noexcept;
+                                           int passed, int apart, int centre, int reach, double ripple = 0.0) noexcept;
 
 /**
     The strongest local maximum of one sign (+1 or -1) among lags first .. last, where another
@@ -39,6 +44,6 @@ CorrelationPeak findCorrelationPeakBeside (const std::vector<std::complex<double
     the source's own echoes). magnitude is -1 when there is no such maximum.
 */
 CorrelationPeak findCorrelationPeakWithin (const std::vector<std::complex<double>>& correlation, int halfWidth, double sign,
-                                           int first, int last) noexcept;
+                                           int first, int last, double ripple = 0.0) noexcept;
 
 } // namespace zela

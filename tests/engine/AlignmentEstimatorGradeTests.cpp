@@ -1,7 +1,7 @@
 // Pairs that a grade asking every delay for a tenth of the band's shortest period refused, though
 // their delay was right and their peak stood out: speech (no energy near the band's top, so its
-// delay is pinned to about a sample), a drum kit against a mono copy of its stereo mix, and drums
-// under as much noise as signal. The grade now asks only that the delay's uncertainty cost the
+// delay is pinned to about a sample), a drum kit against a mono copy of its stereo mix, drums
+// under as much noise as signal, and a kick under room noise. The grade now asks only that the delay's uncertainty cost the
 // sum of track and reference little; these are offered, at their delay, and unrelated material
 // of the same kinds still is not.
 
@@ -350,15 +350,38 @@ std::vector<float> voiceInARoom (bool isReference, bool related, double lowPassH
     return voice;
 }
 
+/** A kick's inside microphone against its outside one, 46.4 samples further and through the
+    outside microphone's second-order low-pass at 1.5 kHz, under room noise that takes the click's
+    top: the lows' broad peak carries the delay, and noise ripples its flanks. */
+std::vector<float> kickUnderRoomNoise (bool isReference, bool related)
+{
+    const double rate = 48000.0;
+    const zela::align::KickPattern pattern { rate, 4.0 };
+    auto kick = zela::align::recordKick (pattern, related || ! isReference ? 0.0 : 0.19 * rate, 0.5);
+
+    if (isReference)
+        kick = heardThrough (kick, rate, 46.4, [] (double hz)
+                             {
+                                 const Complex s (0.0, hz / 1500.0);
+                                 return 1.0 / (1.0 + std::sqrt (2.0) * s + s * s);
+                             });
+
+    mixInto (kick, bandNoise ({ rate, (int) kick.size(), 30.0, 0.45 * rate, isReference ? 61u : 62u, isReference ? 0.06 : 0.018 }));
+    return kick;
+}
+
 // The voices were refused before, standing out 3 to 4 times above their side lobes: a tenth of
 // the shortest period of band all is a fifth of a sample, a precision at 21 kHz where a voice has
-// no energy. The drum pairs, reported refused on other recordings, were found then too; they stay
-// here so that neither kind is lost again.
+// no energy. The kick was refused later, its peak standing out 1.03 times above its "side lobes":
+// the ripples that noise leaves on the flanks of its own broad peak. The drum pairs, reported
+// refused on other recordings, were found then too; they stay here so that neither kind is lost
+// again.
 INSTANTIATE_TEST_SUITE_P (Pairs, GradedBySum, ::testing::Values (
     OfferedPair { "VoiceThroughADarkRoom", 48000.0, [] (bool isReference, bool related) { return voiceInARoom (isReference, related, 1000.0, 0.003); } },
     OfferedPair { "VoiceUnderRoomNoise", 48000.0, [] (bool isReference, bool related) { return voiceInARoom (isReference, related, 8000.0, 0.03); } },
     OfferedPair { "DrumKitAgainstAMonoCopyOfItsStereoMix", 44100.0, kitCopy },
-    OfferedPair { "DrumsUnderNoiseAsLoudAsThey", 48000.0, drumsUnderNoise }),
+    OfferedPair { "DrumsUnderNoiseAsLoudAsThey", 48000.0, drumsUnderNoise },
+    OfferedPair { "KickWhoseLowsRoomNoiseRipples", 48000.0, kickUnderRoomNoise }),
     [] (const auto& param) { return std::string (param.param.name); });
 
 } // namespace

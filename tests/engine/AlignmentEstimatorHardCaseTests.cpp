@@ -227,7 +227,9 @@ class KickThroughALowPass : public ::testing::TestWithParam<KickAndHat> {};
 // peak did not confirm it, and there was no clear match either. The lows' own usable peak now
 // places the kick, and the band's peak there is offered, where the band's bins counted alike put
 // the path's peak. A low-pass delays what it passes, so a peak just after the lows' own one is
-// not the kick's: searched on both sides of the lows' peak, the hat's peak there was offered. A
+// not the kick's: searched on both sides of the lows' peak, the hat's peak there was offered, and
+// then no clear match; since the ripples that noise leaves on the flanks of the lows' broad peak
+// are no side lobes of it, the kick's own peak stands out there, and is offered. A
 // loud echo 1.25 ms after the kick delays the lows' peak by more than half a millisecond, which
 // the search first did not reach back to. An echo 2 ms after the kick turns the lows' phase so that
 // their own peak is pinned only to about 0.1 ms: it then placed no search. A loud echo a third of
@@ -276,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         KickAndHat { "Alone", 0.0, 0.0, true },
         KickAndHat { "UnderAHatFarFromIt", -45.0, 0.005, true },
-        KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, false },
+        KickAndHat { "UnderAHatJustAfterTheLowsPeak", 103.4 + 5.0 + 12.0, 0.005, true },
         KickAndHat { "UnderAHatWithAnEchoThatDelaysTheLowsFurther", -45.0, 0.005, true, 60.0, 0.8f },
         KickAndHat { "UnderAHatWithAnEchoThatBlursTheLows", -45.0, 0.005, true, 100.0, 0.6f },
         KickAndHat { "UnderAHatWithALoudEchoCloseBehind", -45.0, 0.005, true, 15.0, 0.8f },

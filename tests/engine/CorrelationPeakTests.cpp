@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -76,6 +77,52 @@ TEST (CorrelationPeak, WithinASpanThePeakIsJudgedAgainstTheLobesBeforeIt)
     EXPECT_EQ (peak.sideLobe, 0.5);
     EXPECT_EQ (zela::findCorrelationPeakWithin (buffer, 40, 1.0, 20, 30).magnitude, -1.0);
 }
+
+// A broad peak whose right flank noise has rippled (a valley at lag 5 of 0.85, a maximum at 6 of
+// 0.89), then a lobe of its own at lag 30 (0.5). A maximum that rises from its valley by less than
+// the ripple allowed belongs to the peak's lobe; one that rises further, or one of the other sign,
+// is a side lobe.
+struct RippledLobe
+{
+    const char* name;
+    double ripple;
+    bool otherSign;
+    double sideLobe;
+};
+
+void PrintTo (const RippledLobe& c, std::ostream* os) { *os << c.name; }
+
+class CorrelationPeakRipples : public ::testing::TestWithParam<RippledLobe> {};
+
+TEST_P (CorrelationPeakRipples, OnlyALobeThatRisesClearOfItsValleyIsASideLobe)
+{
+    const auto c = GetParam();
+    const double sign = c.otherSign ? -1.0 : 1.0;
+    const auto buffer = correlationOf (256, [sign] (int m)
+    {
+        if (m == 30)
+            return 0.5;
+
+        if (m < 0)
+            return std::max (0.0, 1.0 - 0.05 * -m);
+
+        if (m <= 5)
+            return 1.0 - 0.03 * m;
+
+        return sign * std::max (0.0, 0.89 - 0.06 * (m - 6));
+    });
+
+    const auto peak = zela::findCorrelationPeak (buffer, 40, c.ripple);
+    EXPECT_EQ (peak.index, 0);
+    EXPECT_NEAR (peak.sideLobe, c.sideLobe, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P (Flanks, CorrelationPeakRipples, ::testing::Values (
+    RippledLobe { "NoRippleAllowed", 0.0, false, 0.89 },
+    RippledLobe { "ARippleUnderWhatIsAllowed", 0.05, false, 0.5 },
+    RippledLobe { "ARiseBeyondWhatIsAllowed", 0.03, false, 0.89 },
+    RippledLobe { "AMaximumOfTheOtherSign", 1.0, true, 0.89 }),
+    [] (const auto& param) { return std::string (param.param.name); });
 
 TEST (CorrelationPeak, AllZeroFindsNothingPositive)
 {
