@@ -61,7 +61,7 @@ namespace
         }
     }
 
-    Lobe mainLobe (const LagReader& r, int index, int halfWidth, double ripple = 0.0) noexcept
+    Lobe mainLobe (const LagReader& r, int index, int halfWidth, double ripple) noexcept
     {
         return { lobeEdge (r, index, -1, halfWidth, ripple), lobeEdge (r, index, +1, halfWidth, ripple) };
     }
