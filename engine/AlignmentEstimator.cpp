@@ -62,6 +62,12 @@ namespace
     constexpr double ownSourceLowsShare = 0.85;
     constexpr double sameDelaySeconds = 0.25e-3;
 
+    // A track with this share of its power in the lows band is so nearly all lows that its sum is
+    // its lows' (a kick drum, measured at 0.94 to 0.995 where its outside microphone hears the
+    // lows later than its attack). A bass keeps more of its power in its harmonics (measured up to
+    // 0.89), and the lows it shares with the reference are a kick's bleed as much as its own.
+    constexpr double lowsCarryTheSumShare = 0.93;
+
     // A low-pass on the reference of such a source (a kick's outside microphone) turns the phase of
     // the bins above its corner and delays the lows by its group delay; echoes a few milliseconds
     // after the direct sound delay the lows' peak further. A delay whose bins disagree only so far
@@ -333,6 +339,9 @@ AlignResult AlignmentEstimator::estimate() noexcept
 
 AlignResult AlignmentEstimator::delayAndPolarity() noexcept
 {
+    lowsResult = {};
+    lowsRmsFrequencyHz = 0.0;
+
     if (band != (int) AnalysisBand::all || shareOfTrackInTheLows() < ownSourceLowsShare)
         return estimateIn (band);
 
@@ -341,6 +350,8 @@ AlignResult AlignmentEstimator::delayAndPolarity() noexcept
     // many bins it shares; the lows' own peak must then point to the same delay and polarity, or
     // place the search for the track's own sharp peak.
     const auto lows = estimateIn ((int) AnalysisBand::lows);
+    lowsResult = lows;
+    lowsRmsFrequencyHz = weights.rmsFrequencyHz;
 
     // The lows hold the track's own source, and no bleeding one: where the levels point beside
     // their strongest peak (an echo or a filter in the reference shifts them), it still places
@@ -644,8 +655,10 @@ AlignResult AlignmentEstimator::estimateWithPhase() noexcept
 
     if (phaseFit.losesTheSum (result, wholeFrames, band))
     {
-        result.quality = 0;
-        result.reason = NoMatchReason::phaseTurns;
+        auto refusedForTheSum = result;
+        refusedForTheSum.quality = 0;
+        refusedForTheSum.reason = NoMatchReason::phaseTurns;
+        return takenToTheBestForTheSum (result, refusedForTheSum);
     }
 
     return result;
@@ -676,7 +689,45 @@ AlignResult AlignmentEstimator::withThePhaseFitted() noexcept
     // The bins' disagreement leaves the polarity and the delay in doubt; the sum settles them:
     // where the delay keeps the sum as closely as a right result does against the best delay and
     // polarity of the window, it is offered as it is.
-    return phaseFit.keepsTheSum (candidate, wholeFrames, band) ? candidate : plain;
+    return phaseFit.keepsTheSum (candidate, wholeFrames, band) ? candidate : takenToTheBestForTheSum (candidate, plain);
+}
+
+// A kick drum heard through its outside microphone: a low cut near its lows and the echoes off the
+// floor turn and delay the lows, which carry the sum, against the attack that pins the sharp peak,
+// and the sum keeps most milliseconds after that peak, often with the polarity turned. The sharp
+// peak then loses the sum, and the recording says which delay the listener keeps: the window's
+// best for the sum. It is offered (usable, the stage off) where
+// - the track is so nearly all lows that its sum is its lows' (see lowsCarryTheSumShare);
+// - the lows' own peak lies after the sharp peak, further than one peak spans (the lows are heard
+//   later, not another source);
+// - the best delay has the lows' polarity and lies within a quarter of their period (at their RMS
+//   frequency) of their own peak, where the lows still add to the sum;
+// - it keeps the sum also on either half of the capture and on the frames weighted by the track's
+//   own source (a bleeding source's lows move the whole capture's best, not those).
+// Otherwise `otherwise` is.
+AlignResult AlignmentEstimator::takenToTheBestForTheSum (const AlignResult& usable, const AlignResult& otherwise) noexcept
+{
+    const double sameDelay = sameDelaySeconds * sampleRate;
+
+    if (! lowsResult.found || ! (lowsRmsFrequencyHz > 0.0) || shareOfTrackInTheLows() < lowsCarryTheSumShare
+        || lowsResult.delaySamples - usable.delaySamples <= sameDelay)
+        return otherwise;
+
+    auto best = phaseFit.movedToTheBestForTheSum (usable, wholeFrames, band);
+
+    const double lowsReach = 0.25 * sampleRate / lowsRmsFrequencyHz;
+
+    if (! best.found || best.inverted != lowsResult.inverted || std::abs (best.delaySamples - lowsResult.delaySamples) > lowsReach)
+        return otherwise;
+
+    best.quality = 1;
+    best.reason = NoMatchReason::none;
+
+    for (const auto* view : { &spectra, &evenFrames, &oddFrames })
+        if (! phaseFit.keepsTheSum (best, *view, band))
+            return otherwise;
+
+    return best;
 }
 
 // The stage fitted at a result, where it keeps the delay at the result's sharp peak. Its

@@ -93,7 +93,9 @@ public:
         track's level points to a second peak beside the strongest, the strongest peak's delay is
         offered only with a stage that turns the track's level to point there too. A result that
         loses the sum of track and reference clearly against another delay and polarity of the
-        window (see PhaseFit::losesTheSum) is no clear match. */
+        window (see PhaseFit::losesTheSum) is no clear match, unless the track is a kick whose
+        lows the reference hears later than its attack: there the window's best delay and polarity
+        for the sum are offered, where the lows' own peak and the halves of the capture agree. */
     AlignResult estimateWithPhase() noexcept;
 
     /** The accumulated cross and auto spectra of the accepted frames. */
@@ -116,6 +118,7 @@ private:
     AlignResult delayAndPolarity() noexcept;
     AlignResult withThePhaseFitted() noexcept;
     AlignResult stagedNearBy (const AlignResult& result) noexcept;
+    AlignResult takenToTheBestForTheSum (const AlignResult& usable, const AlignResult& otherwise) noexcept;
     bool isOutdoneBeyondTheWindow (const CorrelationPeak& peak) const noexcept;
     void analyseFrame() noexcept;
     void decideAfterFrame() noexcept;
@@ -165,6 +168,8 @@ private:
     int qualityIfALowPassTurns = 0;   // the same, with the spread of the weightings' lags asked about less
     AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it
     AlignResult strongestResult;      // the last estimate's strongest peak, whichever was offered
+    double lowsRmsFrequencyHz = 0.0;
+    AlignResult lowsResult;           // the last estimate's peak in the lows band, where the track is a source of the lows
     std::vector<Complex> turned;
     WeightedSpectra weighted;
     CoherenceWeights weights;   // of the band weighed last

@@ -178,6 +178,24 @@ double PhaseFit::bestDelayForTheSum (const AccumulatedSpectra& whole, int band) 
     return bestFor (whole, bandWeights, {}).lag;
 }
 
+AlignResult PhaseFit::movedToTheBestForTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept
+{
+    if (transform == nullptr)
+        return {};
+
+    useBand (band);
+    const auto best = bestFor (whole, bandWeights, {});
+
+    if (best.atEdge)
+        return {};
+
+    auto moved = result;
+    moved.delaySamples = best.lag;
+    moved.inverted = best.sign < 0.0;
+    moved.phase = {};
+    return moved;
+}
+
 void PhaseFit::useBand (int band) noexcept
 {
     fillBandWeights (bandWeights, band, sampleRate, transformSize);

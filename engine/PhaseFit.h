@@ -64,6 +64,10 @@ public:
         over the whole capture, with delay and polarity alone, anywhere in the window. */
     double bestDelayForTheSum (const AccumulatedSpectra& whole, int band) noexcept;
 
+    /** The result moved to that delay and the polarity that goes with it, the stage off; not found
+        where that delay lies on the window's edge. */
+    AlignResult movedToTheBestForTheSum (const AlignResult& result, const AccumulatedSpectra& whole, int band) noexcept;
+
     /** How much more of the band's sum, and of a third octave that carries it, a result may lose
         against the best delay and polarity, in dB: about the smallest change of level a listener
         hears, and a dip heard as a notch. */

@@ -2,7 +2,9 @@
 // A cabinet's low cut and its microphone's low-pass turn the phase across the band, so that the
 // bins cannot pin the delay to a tenth of the band's shortest period, which the grade once asked
 // of every delay; pinned as well as the sum needs, it is offered. A phase stage that would win
-// the band's total but leave one third octave deeper than delay and polarity alone is not.
+// the band's total but leave one third octave deeper than delay and polarity alone is not. A kick
+// whose outside microphone turns and delays its lows is offered the delay at which the sum keeps
+// most, not its attack's.
 
 #include "AlignmentEstimator.h"
 #include "AllPassSection.h"
@@ -13,6 +15,8 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -53,6 +57,35 @@ double sumLostDb (const std::function<double (double)>& power, const std::functi
     return 10.0 * std::log10 (perfect / kept);
 }
 
+/** The least that a lost-sum measure (of a delay and a polarity) gives within `reach` samples of
+    `around`: on a one-sample grid, then on a sixteenth of a sample around the grid's best point. */
+double leastLostDb (const std::function<double (double, bool)>& lost, double around, double reach)
+{
+    double best = 1e9, bestLag = around;
+    bool bestInverted = false;
+
+    for (double lag = around - reach; lag <= around + reach; lag += 1.0)
+        for (const bool inverted : { false, true })
+            if (const double l = lost (lag, inverted); l < best)
+                std::tie (best, bestLag, bestInverted) = std::tuple { l, lag, inverted };
+
+    for (double lag = bestLag - 1.0; lag <= bestLag + 1.0; lag += 1.0 / 16.0)
+        best = std::min (best, lost (lag, bestInverted));
+
+    return best;
+}
+
+/** An estimator at `rate` that has heard the whole of a track and a reference in a band. */
+std::unique_ptr<AlignmentEstimator> afterHearing (const std::vector<float>& track, const std::vector<float>& reference, double rate,
+                                                  AnalysisBand band = AnalysisBand::all)
+{
+    auto estimator = std::make_unique<AlignmentEstimator>();
+    estimator->prepare (rate);
+    estimator->reset ((int) band);
+    estimator->push (track.data(), reference.data(), (int) track.size());
+    return estimator;
+}
+
 /** A bass line (noise falling 12 dB an octave above 400 Hz) through an amplifier's cabinet. */
 struct Cabinet
 {
@@ -84,21 +117,11 @@ TEST_P (ThroughACabinet, IsOfferedWhereItKeepsTheSum)
     noise.rollOffHz = 0.0;
     zela::testing::mixInto (reference, bandNoise (noise));
 
-    AlignmentEstimator estimator;
-    estimator.prepare (rate);
-    estimator.reset ((int) AnalysisBand::all);
-    estimator.push (track.data(), reference.data(), (int) track.size());
-    const auto result = estimator.estimate();
+    const auto result = afterHearing (track, reference, rate)->estimate();
     ASSERT_GT (result.quality, 0) << zela::getReasonName (result.reason);
 
-    // The best delay and polarity for the sum, on a quarter-sample grid.
-    double best = 1e9;
-
-    for (double lag = delay - 20.0; lag <= delay + 20.0; lag += 0.25)
-        for (const bool inverted : { false, true })
-            best = std::min (best, sumLostDb (power, path, 30.0, 0.45 * rate, rate, lag, inverted));
-
-    EXPECT_LE (sumLostDb (power, path, 30.0, 0.45 * rate, rate, result.delaySamples, result.inverted), best + 0.2);
+    const auto lost = [&] (double lag, bool inverted) { return sumLostDb (power, path, 30.0, 0.45 * rate, rate, lag, inverted); };
+    EXPECT_LE (lost (result.delaySamples, result.inverted), leastLostDb (lost, delay, 20.0) + 0.2);
 }
 
 INSTANTIATE_TEST_SUITE_P (Bass, ThroughACabinet, ::testing::Values (
@@ -121,13 +144,9 @@ TEST (ThroughACabinet, UnrelatedLinesAreNoMatch)
         const auto reference = bandNoise (other, 37.0, [&] (double hz)
                                           { return butterworth ({ 0.0, -90.0 / hz }) * butterworth ({ 0.0, hz / 2500.0 }); });
 
-        AlignmentEstimator estimator;
-        estimator.prepare (rate);
-        estimator.reset ((int) AnalysisBand::all);
-        estimator.push (track.data(), reference.data(), (int) track.size());
-
-        EXPECT_EQ (estimator.estimate().quality, 0) << rollOff;
-        EXPECT_EQ (estimator.estimateWithPhase().quality, 0) << rollOff;
+        const auto estimator = afterHearing (track, reference, rate);
+        EXPECT_EQ (estimator->estimate().quality, 0) << rollOff;
+        EXPECT_EQ (estimator->estimateWithPhase().quality, 0) << rollOff;
     }
 }
 
@@ -147,11 +166,7 @@ TEST (PhaseStageOnASnare, ThatWouldDigANotchIsNotOffered)
     auto reference = bandNoise (shell, delay);
     zela::testing::mixInto (reference, bandNoise (wires, 0.0, wiresPath));
 
-    AlignmentEstimator estimator;
-    estimator.prepare (rate);
-    estimator.reset ((int) AnalysisBand::midsHighs);
-    estimator.push (track.data(), reference.data(), (int) track.size());
-    const auto result = estimator.estimateWithPhase();
+    const auto result = afterHearing (track, reference, rate, AnalysisBand::midsHighs)->estimateWithPhase();
 
     ASSERT_GT (result.quality, 0);
     EXPECT_FALSE (result.phase.on) << result.phase.frequency;
@@ -164,6 +179,98 @@ TEST (PhaseStageOnASnare, ThatWouldDigANotchIsNotOffered)
     const double alone = sumLostDb (flat, shellPath, low, high, rate, result.delaySamples, result.inverted);
     const double staged = sumLostDb (flat, shellPath, low, high, rate, 40.112, true, { true, 248.0, 1, 0.707 });
     EXPECT_GT (staged, alone + 1.0) << staged << " " << alone;
+}
+
+/** Shapes a signal into hits every `period` samples from `first` on: each rises in a millisecond
+    and decays with a time constant of `decay` samples. */
+void shapeIntoHits (std::vector<float>& signal, double rate, int first, int period, double decay)
+{
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        const int since = (((int) i - first) % period + period) % period;
+        signal[i] *= (float) (std::min (1.0, since / (0.001 * rate)) * std::exp (-since / decay));
+    }
+}
+
+/** A kick drum, its lows (noise falling 12 dB an octave above 60 Hz) decaying in 150 ms and its
+    attack in 5 ms, twice a second; through `path` and with room noise 30 dB under the lows where
+    it is the outside microphone's. */
+std::vector<float> kickHits (double rate, double delay, const zela::testing::FrequencyResponse& path, unsigned seed)
+{
+    const int length = (int) rate * 6, period = (int) rate / 2;
+    const NoiseSpec lows { rate, length, 30.0, 20000.0, seed, 0.3, 60.0 }, attack { rate, length, 30.0, 20000.0, seed + 1, 0.05 };
+    std::vector<float> kick ((size_t) length, 0.0f);
+
+    for (const auto& [spec, decaySeconds] : { std::pair { lows, 0.15 }, std::pair { attack, 0.005 } })
+    {
+        auto part = path ? bandNoise (spec, 0.0, path) : bandNoise (spec);
+        shapeIntoHits (part, rate, (int) std::lround (delay), period, decaySeconds * rate);
+        zela::testing::mixInto (kick, part);
+    }
+
+    if (path)
+        zela::testing::mixInto (kick, bandNoise ({ rate, length, 30.0, 20000.0, 99, 0.01 }));
+
+    return kick;
+}
+
+/** An outside microphone's path: a low cut near the kick's lows, a low-pass, an echo off the floor. */
+struct OutsideMicrophone
+{
+    const char* name;
+    double lowCutHz, echoMs, echoGain;
+};
+
+void PrintTo (const OutsideMicrophone& c, std::ostream* os) { *os << c.name; }
+
+zela::testing::FrequencyResponse outsideMicrophone (const OutsideMicrophone& c, double delay, double rate)
+{
+    return [=] (double hz)
+    {
+        return delayBy (delay, hz, rate) / Complex (1.0, hz / 1500.0) * butterworth ({ 0.0, -c.lowCutHz / hz })
+             * (1.0 + c.echoGain * delayBy (c.echoMs * 1e-3 * rate, hz, rate));
+    };
+}
+
+class KickThroughALowCut : public ::testing::TestWithParam<OutsideMicrophone> {};
+
+// The low cut turns the lows, which carry the sum, by most of a half turn, and the echo delays
+// them: the sum keeps most 2.5 to 3.5 ms after the attack's sharp peak, with the polarity turned,
+// and the attack's own delay loses 0.7 dB of it there. The level weighting pointed to the lows'
+// later peak, so the sharp peak was contested and there was no clear match. The lows' own peak,
+// the sum's best on either half and on the frames the track's own source holds agree: the sum's
+// best delay and polarity are offered.
+TEST_P (KickThroughALowCut, IsOfferedWhereTheSumKeepsMost)
+{
+    const auto c = GetParam();
+    const double rate = 48000.0, delay = 103.4;
+    const auto path = outsideMicrophone (c, delay, rate);
+    const auto track = kickHits (rate, 0.0, {}, 21);
+    const auto result = afterHearing (track, kickHits (rate, delay, path, 21), rate)->estimateWithPhase();
+    ASSERT_GT (result.quality, 0) << zela::getReasonName (result.reason);
+
+    const auto power = [] (double hz) { return 0.09 / std::pow (1.0 + std::pow (hz / 60.0, 2.0), 2.0) + 0.0025 * 0.005 / 0.15; };
+    const auto lost = [&] (double lag, bool inverted) { return sumLostDb (power, path, 30.0, 20000.0, rate, lag, inverted); };
+    const double best = leastLostDb (lost, delay, 0.01 * rate);   // the whole +/-10 ms window
+
+    EXPECT_LE (sumLostDb (power, path, 30.0, 20000.0, rate, result.delaySamples, result.inverted, result.phase), best + 0.2);
+    EXPECT_GT (lost (delay, false), best + 0.5) << "the attack's delay keeps the sum: no case";
+}
+
+INSTANTIATE_TEST_SUITE_P (Kick, KickThroughALowCut, ::testing::Values (
+    OutsideMicrophone { "LowCutAt80", 80.0, 1.5, 0.3 },
+    OutsideMicrophone { "LowCutAt100LouderEcho", 100.0, 2.0, 0.5 },
+    OutsideMicrophone { "LowCutAt120LaterEcho", 120.0, 2.5, 0.5 }),
+    [] (const auto& param) { return std::string (param.param.name); });
+
+// Two kicks of one rhythm but different drums, the other through the same microphone: the sum's
+// best delay is offered only at a peak that passes on its own.
+TEST (KickThroughALowCut, AnotherDrumIsNoMatch)
+{
+    const double rate = 48000.0, delay = 103.4;
+    const auto path = outsideMicrophone ({ "LowCutAt100", 100.0, 2.0, 0.5 }, delay, rate);
+    const auto estimator = afterHearing (kickHits (rate, 0.0, {}, 21), kickHits (rate, delay, path, 31), rate);
+    EXPECT_EQ (estimator->estimateWithPhase().quality, 0);
 }
 
 } // namespace
