@@ -714,7 +714,6 @@ AlignResult AlignmentEstimator::takenToTheBestForTheSum (const AlignResult& usab
         return otherwise;
 
     auto best = phaseFit.movedToTheBestForTheSum (usable, wholeFrames, band);
-
     const double lowsReach = 0.25 * sampleRate / lowsRmsFrequencyHz;
 
     if (! best.found || best.inverted != lowsResult.inverted || std::abs (best.delaySamples - lowsResult.delaySamples) > lowsReach)

@@ -168,8 +168,8 @@ private:
     int qualityIfALowPassTurns = 0;   // the same, with the spread of the weightings' lags asked about less
     AlignResult contestedResult;      // the last estimate's strongest peak, where the track's level contested it
     AlignResult strongestResult;      // the last estimate's strongest peak, whichever was offered
-    double lowsRmsFrequencyHz = 0.0;
     AlignResult lowsResult;           // the last estimate's peak in the lows band, where the track is a source of the lows
+    double lowsRmsFrequencyHz = 0.0;  // the lows band's RMS frequency there (see CoherenceWeights)
     std::vector<Complex> turned;
     WeightedSpectra weighted;
     CoherenceWeights weights;   // of the band weighed last
