@@ -63,9 +63,9 @@ namespace
     constexpr double sameDelaySeconds = 0.25e-3;
 
     // A track with this share of its power in the lows band is so nearly all lows that its sum is
-    // its lows' (a kick drum, measured at 0.94 to 0.995 where its outside microphone hears the
-    // lows later than its attack). A bass keeps more of its power in its harmonics (measured up to
-    // 0.89), and the lows it shares with the reference are a kick's bleed as much as its own.
+    // its lows' (a kick drum). A bass keeps more of its power in its harmonics, and the lows it
+    // shares with the reference are a kick's bleed as much as its own. The kicks and basses that
+    // set the value are in docs/accuracy.md.
     constexpr double lowsCarryTheSumShare = 0.93;
 
     // A low-pass on the reference of such a source (a kick's outside microphone) turns the phase of
