@@ -285,20 +285,6 @@ INSTANTIATE_TEST_SUITE_P (
         KickAndHat { "UnderAHatAsLoudInBoth", -45.0, 0.01, true, 0.0, 0.0f, 1.0f, 1000.0 }),
     [] (const auto& param) { return std::string (param.param.name); });
 
-/** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
-    rises in 2 ms and decays with a time constant of `decay` samples, over a floor. */
-void shapeIntoHits (std::vector<float>& signal, double sampleRate, int first, int period, double decay, double floor)
-{
-    const double rise = 0.002 * sampleRate;
-
-    for (size_t i = 0; i < signal.size(); ++i)
-    {
-        const int since = (((int) i - first) % period + period) % period;
-        const double attack = std::min (1.0, since / rise);
-        signal[i] *= (float) (floor + (1.0 - floor) * attack * std::exp (-since / decay));
-    }
-}
-
 /** Music (its accents every half second, over a floor) and a hi-hat hitting between them, twice
     as loud in the reference as in the track. */
 struct HitsInTurn
@@ -329,7 +315,7 @@ TEST_P (SourcesThatHitInTurn, TheTracksOwnAccentsLeadTheCorrelation)
     auto hits = [&] (const NoiseSpec& spec, double delay, int first, double decaySeconds, double floor)
     {
         auto signal = bandNoise (spec, delay);
-        shapeIntoHits (signal, rate, first + (int) std::lround (delay), period, decaySeconds * rate, floor);
+        zela::testing::shapeIntoHits (signal, rate, first + (int) std::lround (delay), period, decaySeconds * rate, floor, 0.002);
         return signal;
     };
 

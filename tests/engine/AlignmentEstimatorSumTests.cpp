@@ -181,19 +181,8 @@ TEST (PhaseStageOnASnare, ThatWouldDigANotchIsNotOffered)
     EXPECT_GT (staged, alone + 1.0) << staged << " " << alone;
 }
 
-/** Shapes a signal into hits every `period` samples from `first` on: each rises in a millisecond
-    and decays with a time constant of `decay` samples. */
-void shapeIntoHits (std::vector<float>& signal, double rate, int first, int period, double decay)
-{
-    for (size_t i = 0; i < signal.size(); ++i)
-    {
-        const int since = (((int) i - first) % period + period) % period;
-        signal[i] *= (float) (std::min (1.0, since / (0.001 * rate)) * std::exp (-since / decay));
-    }
-}
-
 /** A kick drum, its lows (noise falling 12 dB an octave above 60 Hz) decaying in 150 ms and its
-    attack in 5 ms, twice a second; through `path` and with room noise 30 dB under the lows where
+    attack in 5 ms, twice a second, each hit rising in a millisecond; through `path` and with room noise 30 dB under the lows where
     it is the outside microphone's. */
 std::vector<float> kickHits (double rate, double delay, const zela::testing::FrequencyResponse& path, unsigned seed)
 {
@@ -204,7 +193,7 @@ std::vector<float> kickHits (double rate, double delay, const zela::testing::Fre
     for (const auto& [spec, decaySeconds] : { std::pair { lows, 0.15 }, std::pair { attack, 0.005 } })
     {
         auto part = path ? bandNoise (spec, 0.0, path) : bandNoise (spec);
-        shapeIntoHits (part, rate, (int) std::lround (delay), period, decaySeconds * rate);
+        zela::testing::shapeIntoHits (part, rate, (int) std::lround (delay), period, decaySeconds * rate, 0.0, 0.001);
         zela::testing::mixInto (kick, part);
     }
 

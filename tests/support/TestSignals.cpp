@@ -121,6 +121,19 @@ void scale (std::vector<float>& signal, float gain)
         x *= gain;
 }
 
+void shapeIntoHits (std::vector<float>& signal, double sampleRate, int first, int period, double decaySamples,
+                    double floor, double riseSeconds)
+{
+    const double rise = riseSeconds * sampleRate;
+
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        const int since = (((int) i - first) % period + period) % period;
+        const double attack = std::min (1.0, since / rise);
+        signal[i] *= (float) (floor + (1.0 - floor) * attack * std::exp (-since / decaySamples));
+    }
+}
+
 void turnPhase (std::vector<float>& signal, const PhaseSetting& setting, double sampleRate)
 {
     PhaseStage stage;

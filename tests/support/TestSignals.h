@@ -53,6 +53,11 @@ void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain = 1
 /** Multiplies every sample by gain. */
 void scale (std::vector<float>& signal, float gain);
 
+/** Shapes a signal into hits every `period` samples from `first` on (which may be negative): each
+    rises in `riseSeconds` and decays with a time constant of `decaySamples`, over a floor. */
+void shapeIntoHits (std::vector<float>& signal, double sampleRate, int first, int period, double decaySamples,
+                    double floor, double riseSeconds);
+
 /** Turns the signal's phase in place through the plug-in's phase stage set as given. */
 void turnPhase (std::vector<float>& signal, const PhaseSetting& setting, double sampleRate);
 
