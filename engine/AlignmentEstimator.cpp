@@ -94,6 +94,16 @@ namespace
     // strongest one's bins are heard this much louder in the reference than its bins.
     constexpr double muchLouderInTheReferenceDb = 3.0;
 
+    // A capture this coherent, over the band's bins, is the track heard through one linear path:
+    // no noise and no other source to speak of. A source heard through another path, bleeding
+    // into both microphones at x of the power, takes about 2x of the coherence, and adds about x
+    // to what the two signals share: at most 1 %, which moves the sum by 0.04 dB. The recording's
+    // sum is then the listener's, and its best delay and polarity are the answer, however far a
+    // filter turns the phase of bins that carry little of it (a low-pass on a clean copy leaves
+    // the top coherent, turned by half a turn, and its many bins outvote the lows in the sharp
+    // correlation).
+    constexpr double onePathCoherence = 0.98;
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -315,7 +325,7 @@ void AlignmentEstimator::decideAfterFrame() noexcept
 
     framesAtLastCheck = frames;
     const auto result = delayAndPolarity();
-    decided = result.found && result.quality > 0;
+    decided = result.found && (result.quality > 0 || takenFromOnePath (result).quality > 0);
 }
 
 void AlignmentEstimator::windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept
@@ -475,8 +485,6 @@ AlignResult AlignmentEstimator::estimateIn (int analysisBand) noexcept
 
 AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak) noexcept
 {
-    // The inverse transform scales by 1 / (4N); the continuous correlation does not.
-    const double peakValue = peak.magnitude * (double) correlation.size();
     const double spread = std::sqrt (2.0 * weights.sumOfSquares);   // r sums both halves of the spectrum
 
     AlignResult result;
@@ -495,7 +503,7 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak) noexcept
     evidence.atEdge = std::abs (peak.index) >= searchHalfWidth() - interpolation;
     evidence.outdoneBeyond = isOutdoneBeyondTheWindow (peak);
     evidence.confidence = result.confidence;
-    evidence.significance = peakValue / spread;
+    evidence.significance = significanceOf (peak);
     evidence.perfect = 2.0 * weights.sum / spread;
     evidence.sumLossDb = expectedSumLossDb (weights.rmsFrequencyHz, pinned / sampleRate);
     evidence.agreement = (result.inverted ? -1.0 : 1.0) * phaseAgreement (weighted.flat, transformSize, result.delaySamples);
@@ -510,6 +518,14 @@ AlignResult AlignmentEstimator::resultAt (const CorrelationPeak& peak) noexcept
     evidence.sumLossDb = 0.0;
     qualityIfThePhaseTurns = grade (evidence);
     return result;
+}
+
+// The peak against the spread that random phases would give the correlation (see usableSignificance).
+double AlignmentEstimator::significanceOf (const CorrelationPeak& peak) const noexcept
+{
+    // The inverse transform scales by 1 / (4N); the continuous correlation does not. r sums both
+    // halves of the spectrum.
+    return peak.magnitude * (double) correlation.size() / std::sqrt (2.0 * weights.sumOfSquares);
 }
 
 // A source much further apart than the window (a sustained note whose period is longer than the
@@ -584,8 +600,12 @@ CorrelationPeak AlignmentEstimator::peakOfTheTracksOwnSource (const CorrelationP
             return isHeardLouderInTheReference (strongest, near, louderInTheReferenceDb) ? near : CorrelationPeak {};   // contested
     }
 
+    // A lag that holds no more than random phases would give is no source: the bins that agree
+    // with it are a chance sample of the band, heard as much quieter in the reference as a filter
+    // there (a low-pass, a colouring EQ) leaves the band's many weak bins.
     const auto next = findCorrelationPeakBeside (correlation, halfWidth, sign, strongest.index, apart, 0, halfWidth, lobeRipple);
-    return next.magnitude > 0.0 && isHeardLouderInTheReference (strongest, next, muchLouderInTheReferenceDb) ? next : strongest;
+    return next.magnitude > 0.0 && significanceOf (next) >= usableSignificance
+        && isHeardLouderInTheReference (strongest, next, muchLouderInTheReferenceDb) ? next : strongest;
 }
 
 // Whether the stage fitted at a contested peak shows the two peaks to be one source whose lows a
@@ -658,10 +678,10 @@ AlignResult AlignmentEstimator::estimateWithPhase() noexcept
         auto refusedForTheSum = result;
         refusedForTheSum.quality = 0;
         refusedForTheSum.reason = NoMatchReason::phaseTurns;
-        return takenToTheBestForTheSum (result, refusedForTheSum);
+        result = takenToTheBestForTheSum (result, refusedForTheSum);
     }
 
-    return result;
+    return result.quality > 0 ? result : takenFromOnePath (result);
 }
 
 AlignResult AlignmentEstimator::withThePhaseFitted() noexcept
@@ -726,6 +746,29 @@ AlignResult AlignmentEstimator::takenToTheBestForTheSum (const AlignResult& usab
         if (! phaseFit.keepsTheSum (best, *view, band))
             return otherwise;
 
+    return best;
+}
+
+// A capture that one linear path explains (see onePathCoherence) gets the window's best delay and
+// polarity for the sum where the sharp peak was refused, usable and with the stage off, unless the
+// delay may lie beyond the window or another source competes: sources that keep to bands of their
+// own (a kick's lows, a hat's top) leave every bin coherent, each through its own path, and the
+// capture's sum is theirs together. The frames that a delay offsets share only part of their
+// samples, which takes the coherence down by the square of their overlap: that much is not asked.
+AlignResult AlignmentEstimator::takenFromOnePath (const AlignResult& refused) noexcept
+{
+    if (! refused.found || refused.reason == NoMatchReason::atEdge || refused.reason == NoMatchReason::tooLittleAudio
+        || refused.reason == NoMatchReason::sourcesCompete)
+        return refused;
+
+    auto best = phaseFit.movedToTheBestForTheSum (refused, wholeFrames, band);
+    const double overlap = hannOverlap (best.delaySamples, transformSize).value;
+
+    if (! best.found || meanCoherence (wholeFrames, bandEdgesFor (band, sampleRate), sampleRate, transformSize) < onePathCoherence * overlap * overlap)
+        return refused;
+
+    best.quality = 1;
+    best.reason = NoMatchReason::none;
     return best;
 }
 

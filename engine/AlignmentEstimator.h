@@ -119,12 +119,14 @@ private:
     AlignResult withThePhaseFitted() noexcept;
     AlignResult stagedNearBy (const AlignResult& result) noexcept;
     AlignResult takenToTheBestForTheSum (const AlignResult& usable, const AlignResult& otherwise) noexcept;
+    AlignResult takenFromOnePath (const AlignResult& refused) noexcept;
     bool isOutdoneBeyondTheWindow (const CorrelationPeak& peak) const noexcept;
     void analyseFrame() noexcept;
     void decideAfterFrame() noexcept;
     void windowInto (const std::vector<float>& frame, std::vector<Complex>& spectrum) const noexcept;
     AlignResult estimateIn (int analysisBand) noexcept;
     AlignResult resultAt (const CorrelationPeak& peak) noexcept;
+    double significanceOf (const CorrelationPeak& peak) const noexcept;
     void correlateInto (std::vector<Complex>& buffer, const RadixTwoFft& transform, double trackLevelExponent,
                         const AllPassSection* turn = nullptr) noexcept;
     double referenceGainDbAt (double lag, bool inverted) const noexcept;

@@ -71,15 +71,26 @@ namespace
         return loudest;
     }
 
+    /** The least product of the two powers a bin must hold to count: each 100 dB under the loudest. */
+    double quietestOf (double loudest) noexcept { return loudest * powerFloor * powerFloor; }
+
+    double chanceOf (double frames) noexcept { return 1.0 / std::max (frames, 1.0001); }
+
     /** Coherence with the bias of `frames` independent frames removed; 0 when it is within chance. */
     double unbiasedCoherence (double coherence, double frames) noexcept
     {
-        const double chance = 1.0 / std::max (frames, 1.0001);
+        const double chance = chanceOf (frames);
 
         if (! (coherence > chanceMultiple * chance))
             return 0.0;
 
         return std::min ((coherence - chance) / (1.0 - chance), largestCoherence);
+    }
+
+    /** Independent frames: half-overlapping ones count as fewer (see overlapVarianceShare). */
+    double independentFrames (const AccumulatedSpectra& spectra) noexcept
+    {
+        return spectra.effectiveFrames() / overlapVarianceShare;
     }
 }
 
@@ -99,9 +110,9 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
                                      int transformSize, WeightedSpectra& weighted) noexcept
 {
     weighted.clear();
-    const double frames = spectra.effectiveFrames() / overlapVarianceShare;   // independent ones
+    const double frames = independentFrames (spectra);
     const double loudest = loudestInBand (spectra, edges, sampleRate, transformSize);
-    const double quietest = loudest * powerFloor * powerFloor;
+    const double quietest = quietestOf (loudest);
     const auto leakage = hannLeakage();
     CoherenceWeights totals;
     double spread = 0.0, curvature = 0.0, phaseNoise = 0.0, shared = 0.0, sharedSquaredHz = 0.0;
@@ -147,6 +158,28 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
     totals.lagNoiseSamples = curvature > 0.0 ? std::sqrt (phaseNoise / curvature) : 0.0;
     totals.rmsFrequencyHz = shared > 0.0 ? std::sqrt (sharedSquaredHz / shared) : 0.0;
     return totals;
+}
+
+double meanCoherence (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate, int transformSize) noexcept
+{
+    const double chance = chanceOf (independentFrames (spectra));
+    const double quietest = quietestOf (loudestInBand (spectra, edges, sampleRate, transformSize));
+    double coherent = 0.0, total = 0.0;
+
+    for (int j = 1; j < transformSize / 2; ++j)
+    {
+        const auto k = (size_t) j;
+        const double powers = spectra.trackPower[k] * spectra.referencePower[k];
+        const double weight = bandWeight (j * sampleRate / transformSize, edges, sampleRate);
+
+        if (! (weight > 0.0) || ! (powers > quietest) || ! (powers > 1e-60))
+            continue;
+
+        coherent += weight * (std::norm (spectra.cross[k]) / powers - chance) / (1.0 - chance);
+        total += weight;
+    }
+
+    return total > 0.0 ? coherent / total : 0.0;
 }
 
 } // namespace zela

@@ -51,4 +51,13 @@ struct WeightedSpectra
 CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate,
                                      int transformSize, WeightedSpectra& weighted) noexcept;
 
+/**
+    The band's coherence gamma^2, the bias of few frames taken away, averaged over the bins that
+    hold anything (more than 100 dB under the band's loudest, as weighCrossSpectrum asks), each
+    counted by the band's weight: 1 where the reference is the track through one linear path (a
+    delay, a filter, an echo), less for the share that noise, sources heard through other paths,
+    and frames offset by the delay take.
+*/
+double meanCoherence (const AccumulatedSpectra& spectra, BandEdges edges, double sampleRate, int transformSize) noexcept;
+
 } // namespace zela

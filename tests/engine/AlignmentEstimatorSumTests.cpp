@@ -4,7 +4,8 @@
 // of every delay; pinned as well as the sum needs, it is offered. A phase stage that would win
 // the band's total but leave one third octave deeper than delay and polarity alone is not. A kick
 // whose outside microphone turns and delays its lows is offered the delay at which the sum keeps
-// most, not its attack's.
+// most, not its attack's. A clean copy through a filter that turns the top of the band by half a
+// turn is offered the sum's best delay and polarity.
 
 #include "AlignmentEstimator.h"
 #include "AllPassSection.h"
@@ -37,6 +38,27 @@ Complex butterworth (Complex s)
 Complex delayBy (double samples, double hz, double rate)
 {
     return std::polar (1.0, -2.0 * pi * hz * samples / rate);
+}
+
+/** The analogue frequency that a digital filter at `rate`, designed by the bilinear transform
+    around `cornerHz` (as an equaliser plug-in's are), answers at `hz` with, over the corner. */
+double warped (double hz, double cornerHz, double rate)
+{
+    return std::tan (pi * hz / rate) / std::tan (pi * cornerHz / rate);
+}
+
+/** A digital peaking equaliser's response: `gainDb` at `centreHz`, with quality factor q. */
+Complex peaking (double hz, double rate, double centreHz, double q, double gainDb)
+{
+    const double a = std::pow (10.0, gainDb / 40.0);
+    const Complex s (0.0, warped (hz, centreHz, rate));
+    return (s * s + s * a / q + 1.0) / (s * s + s / (a * q) + 1.0);
+}
+
+/** A digital second-order Butterworth low-pass's response. */
+Complex lowPass (double hz, double rate, double cornerHz)
+{
+    return butterworth ({ 0.0, warped (hz, cornerHz, rate) });
 }
 
 /** What the sum of a source and its copy through a path loses against a perfect match, in dB,
@@ -260,6 +282,85 @@ TEST (KickThroughALowCut, AnotherDrumIsNoMatch)
     const auto path = outsideMicrophone ({ "LowCutAt100", 100.0, 2.0, 0.5 }, delay, rate);
     const auto estimator = afterHearing (kickHits (rate, 0.0, {}, 21), kickHits (rate, delay, path, 31), rate);
     EXPECT_EQ (estimator->estimateWithPhase().quality, 0);
+}
+
+/** Pink noise (30 Hz up to 0.45 of the rate) and its copy through one filter, both maybe under
+    white noise of their own. */
+struct OnePath
+{
+    const char* name;
+    double rate;
+    std::function<Complex (double hz, double rate)> filter;
+    double noiseDb = -200.0;   ///< each signal's own noise against its level
+};
+
+void PrintTo (const OnePath& c, std::ostream* os) { *os << c.name; }
+
+/** The pair a OnePath describes, the reference `delay` samples later; another take of the noise
+    where the pair is unrelated. */
+std::pair<std::vector<float>, std::vector<float>> recordThrough (const OnePath& c, double delay, bool related = true)
+{
+    const NoiseSpec source { c.rate, (int) c.rate * 4, 30.0, 0.45 * c.rate, 71, 0.1 };
+    auto other = source;
+    other.seed = related ? source.seed : 72;
+    const auto pink = [] (double hz) { return 1.0 / std::sqrt (hz / 1000.0); };
+    auto track = bandNoise (source, 0.0, pink);
+    auto reference = bandNoise (other, 0.0, [&] (double hz) { return pink (hz) * c.filter (hz, c.rate) * delayBy (delay, hz, c.rate); });
+
+    for (auto* signal : { &track, &reference })
+        zela::testing::mixInto (*signal, bandNoise ({ c.rate, source.length, 30.0, 0.45 * c.rate, signal == &track ? 81u : 82u,
+                                                      source.rms * std::pow (10.0, c.noiseDb / 20.0) }));
+
+    return { track, reference };
+}
+
+class ThroughOnePath : public ::testing::TestWithParam<OnePath> {};
+
+// Clean copies, and one under noise, whose filter turns the band's many quiet top bins by up to
+// half a turn while the lows carry the sum. The sharp correlation counts those bins nearly alike:
+// the top's lobe of the other polarity stood beside the peak at 0.6 to 0.75 of it (no clear
+// match), or the bins agreeing with the peak were heard louder in the reference than a chance
+// sample of the band's, and the peak passed for another source's (sources compete). The sum's
+// best delay and polarity, or the peak, are offered.
+TEST_P (ThroughOnePath, IsOfferedWhereItKeepsTheSum)
+{
+    const auto c = GetParam();
+    const double delay = 150.5;
+    const auto [track, reference] = recordThrough (c, delay);
+    const auto result = afterHearing (track, reference, c.rate)->estimateWithPhase();
+    ASSERT_GT (result.quality, 0) << zela::getReasonName (result.reason) << ", side lobes " << result.confidence;
+
+    const auto power = [] (double hz) { return 1.0 / hz; };
+    const auto path = [&] (double hz) { return c.filter (hz, c.rate) * delayBy (delay, hz, c.rate); };
+    const auto lost = [&] (double lag, bool inverted) { return sumLostDb (power, path, 30.0, 0.45 * c.rate, c.rate, lag, inverted); };
+    EXPECT_LE (sumLostDb (power, path, 30.0, 0.45 * c.rate, c.rate, result.delaySamples, result.inverted, result.phase),
+               leastLostDb (lost, delay, 20.0) + 0.2) << result.delaySamples;
+}
+
+/** 6 dB more at 800 Hz, and a low-pass at 8 kHz. */
+Complex colouringEq (double hz, double rate)
+{
+    return peaking (hz, rate, 800.0, 1.0, 6.0) * lowPass (hz, rate, 8000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Pink, ThroughOnePath, ::testing::Values (
+    OnePath { "ColouringEqAt96kHz", 96000.0, colouringEq },
+    OnePath { "ColouringEqAt44kHz", 44100.0, colouringEq },
+    OnePath { "ColouringEqUnderNoise", 48000.0, colouringEq, -30.0 },
+    OnePath { "LowPassAt3kHz", 48000.0, [] (double hz, double rate) { return lowPass (hz, rate, 3000.0); } }),
+    [] (const auto& param) { return std::string (param.param.name); });
+
+// A clean capture gets the sum's best only where the delay lies inside the window: a copy 12 ms
+// later is no match, nor is another take through the same filter.
+TEST (ThroughOnePath, ACopyBeyondTheWindowOrAnotherTakeIsNoMatch)
+{
+    const OnePath c { "ColouringEq", 48000.0, colouringEq };
+
+    for (const auto& [delay, related] : { std::pair { 0.012 * c.rate, true }, std::pair { 150.5, false } })
+    {
+        const auto [track, reference] = recordThrough (c, delay, related);
+        EXPECT_EQ (afterHearing (track, reference, c.rate)->estimateWithPhase().quality, 0) << delay;
+    }
 }
 
 } // namespace

@@ -114,10 +114,12 @@ TEST (PhaseFit, IsRefusedAtTheEndOfItsRange)
 
 // A bass amplifier's cabinet: its low cut turns the lows' phase, and the microphone's low-pass and
 // an early reflection turn the rest. The bins then disagree on the lag, so ALIGN alone offers
-// nothing; with the stage fitted to the low cut they agree, and the delay is offered with it.
+// nothing (the gentlest cabinet's delay and polarity alone keep the sum, and are offered); with
+// the stage fitted to the low cut they agree, and the delay is offered with it.
 struct Cabinet
 {
     double lowCutHz, highCutHz, echoGain, noiseRms;
+    bool aloneHasNoClearMatch = true;
 };
 
 class PhaseFitOfACabinet : public ::testing::TestWithParam<Cabinet> {};
@@ -148,7 +150,10 @@ TEST_P (PhaseFitOfACabinet, OffersTheDelayThatAloneHasNoClearMatch)
     estimator.prepare (sampleRate);
     estimator.reset (0);
     estimator.push (track.data(), reference.data(), (int) track.size());
-    ASSERT_EQ (estimator.estimate().quality, 0);
+    if (c.aloneHasNoClearMatch)
+    {
+        ASSERT_EQ (estimator.estimate().quality, 0);
+    }
 
     // The stage stands for the low cut; the low-pass adds its group delay, sqrt 2 / (2 pi fc).
     const auto result = estimator.estimateWithPhase();
@@ -163,7 +168,7 @@ TEST_P (PhaseFitOfACabinet, OffersTheDelayThatAloneHasNoClearMatch)
 
 INSTANTIATE_TEST_SUITE_P (Cabinets, PhaseFitOfACabinet, ::testing::Values (
     Cabinet { 90.0, 2500.0, 0.0, 0.01 },
-    Cabinet { 60.0, 5000.0, 0.0, 0.01 },
+    Cabinet { 60.0, 5000.0, 0.0, 0.01, false },   // alone: 0.04 dB from the best delay and polarity
     Cabinet { 120.0, 2500.0, 0.3, 0.03 }));
 
 // Two unrelated signals with a bass's spectrum: the stage does not make them a match.
