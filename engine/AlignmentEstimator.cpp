@@ -96,8 +96,9 @@ namespace
 
     // A capture this coherent, over the band's bins, is the track heard through one linear path:
     // no noise and no other source to speak of. A source heard through another path, bleeding
-    // into both microphones at x of the power, takes about 2x of the coherence, and adds about x
-    // to what the two signals share: at most 1 %, which moves the sum by 0.04 dB. The recording's
+    // into both microphones at x of the power in the bins it shares with the track, takes about
+    // 2x of their coherence, and adds about x to what the two signals share there: at most 1 %,
+    // which moves the sum by 0.04 dB. The recording's
     // sum is then the listener's, and its best delay and polarity are the answer, however far a
     // filter turns the phase of bins that carry little of it (a low-pass on a clean copy leaves
     // the top coherent, turned by half a turn, and its many bins outvote the lows in the sharp

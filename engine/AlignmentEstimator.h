@@ -33,8 +33,8 @@ struct AllPassSection;
 
     The estimator also decides when it has heard enough, frame by frame, so that the answer never
     depends on how the audio was cut into blocks: from two seconds of usable audio it checks at
-    every quarter second gathered and stops at a usable result; it stops in any case after fifteen
-    seconds of audio. Samples pushed after that are ignored.
+    every quarter second gathered and stops at a usable result (or at a capture that one linear
+    path explains, see estimateWithPhase()); it stops in any case after fifteen seconds of audio. Samples pushed after that are ignored.
 
     Not thread-safe. Everything is allocated in prepare(); push() and estimate() never allocate.
 */
@@ -95,7 +95,10 @@ public:
         loses the sum of track and reference clearly against another delay and polarity of the
         window (see PhaseFit::losesTheSum) is no clear match, unless the track is a kick whose
         lows the reference hears later than its attack: there the window's best delay and polarity
-        for the sum are offered, where the lows' own peak and the halves of the capture agree. */
+        for the sum are offered, where the lows' own peak and the halves of the capture agree.
+        A capture that one linear path explains (the band's mean coherence near 1: a clean copy
+        through a filter) is offered the window's best delay and polarity for the sum wherever
+        no result is, unless the delay may lie beyond the window or another source competes. */
     AlignResult estimateWithPhase() noexcept;
 
     /** The accumulated cross and auto spectra of the accepted frames. */
