@@ -98,11 +98,10 @@ namespace
     // no noise and no other source to speak of. A source heard through another path, bleeding
     // into both microphones at x of the power in the bins it shares with the track, takes about
     // 2x of their coherence, and adds about x to what the two signals share there: at most 1 %,
-    // which moves the sum by 0.04 dB. The recording's
-    // sum is then the listener's, and its best delay and polarity are the answer, however far a
-    // filter turns the phase of bins that carry little of it (a low-pass on a clean copy leaves
-    // the top coherent, turned by half a turn, and its many bins outvote the lows in the sharp
-    // correlation).
+    // which moves the sum by 0.04 dB. The recording's sum is then the listener's, and its best
+    // delay and polarity are the answer, however far a filter turns the phase of bins that carry
+    // little of it (a low-pass on a clean copy leaves the top coherent, turned by half a turn, and
+    // its many bins outvote the lows in the sharp correlation).
     constexpr double onePathCoherence = 0.98;
 
     double energy (const std::vector<float>& frame) noexcept

@@ -34,7 +34,8 @@ struct AllPassSection;
     The estimator also decides when it has heard enough, frame by frame, so that the answer never
     depends on how the audio was cut into blocks: from two seconds of usable audio it checks at
     every quarter second gathered and stops at a usable result (or at a capture that one linear
-    path explains, see estimateWithPhase()); it stops in any case after fifteen seconds of audio. Samples pushed after that are ignored.
+    path explains, see estimateWithPhase()); it stops in any case after fifteen seconds of audio.
+    Samples pushed after that are ignored.
 
     Not thread-safe. Everything is allocated in prepare(); push() and estimate() never allocate.
 */
