@@ -204,8 +204,8 @@ TEST (PhaseStageOnASnare, ThatWouldDigANotchIsNotOffered)
 }
 
 /** A kick drum, its lows (noise falling 12 dB an octave above 60 Hz) decaying in 150 ms and its
-    attack in 5 ms, twice a second, each hit rising in a millisecond; through `path` and with room noise 30 dB under the lows where
-    it is the outside microphone's. */
+    attack in 5 ms, twice a second, each hit rising in a millisecond; through `path` and with room
+    noise 30 dB under the lows where it is the outside microphone's. */
 std::vector<float> kickHits (double rate, double delay, const zela::testing::FrequencyResponse& path, unsigned seed)
 {
     const int length = (int) rate * 6, period = (int) rate / 2;
