@@ -51,7 +51,7 @@ struct AlignResult
     bool inverted = false;      ///< the track must be polarity-inverted
     int quality = 0;            ///< 0 no clear match, 1 usable, 2 clear
     double confidence = 0.0;    ///< peak-to-side-lobe ratio, 100 when there is no side lobe
-    double sigmaSamples = 0.0;  ///< expected standard error of the delay: noise, and the bins' own lags' spread
+    double sigmaSamples = 0.0;  ///< expected standard error of the delay against the sum's best (see AlignmentEstimator::estimate)
     PhaseSetting phase;         ///< the phase stage that goes with the delay; off when it does not truly help
     NoMatchReason reason = NoMatchReason::none;  ///< why quality is 0; none when it is not
 };

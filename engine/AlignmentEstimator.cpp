@@ -104,6 +104,11 @@ namespace
     // its many bins outvote the lows in the sharp correlation).
     constexpr double onePathCoherence = 0.98;
 
+    // The sum's best delay is compared between every other stretch of this much usable audio and
+    // the stretches between (see movesWithWhatIsPlayed): about a phrase or a bar, two of them in
+    // the two seconds a listen needs.
+    constexpr double alternatingSeconds = 1.0;
+
     double energy (const std::vector<float>& frame) noexcept
     {
         double sum = 0.0;
@@ -213,6 +218,10 @@ void AlignmentEstimator::prepare (double newSampleRate)
     wholeFrames.prepare (transformSize);
     evenFrames.prepare (transformSize);
     oddFrames.prepare (transformSize);
+
+    for (auto& seconds : alternateSeconds)
+        seconds.prepare (transformSize);
+
     phaseFit.prepare (sampleRate, transformSize);
     weighted.prepare (transformSize);
     correlation.assign (n * interpolation, {});
@@ -241,6 +250,9 @@ void AlignmentEstimator::reset (int newBand) noexcept
     wholeFrames.clear();
     evenFrames.clear();
     oddFrames.clear();
+
+    for (auto& seconds : alternateSeconds)
+        seconds.clear();
 }
 
 void AlignmentEstimator::push (const float* track, const float* reference, int count) noexcept
@@ -312,6 +324,7 @@ void AlignmentEstimator::analyseFrame() noexcept
     spectra.add (trackSpectrum, referenceSpectrum, dominance.binWeights(), frameWeight, trackEnergy, referenceEnergy);
     wholeFrames.add (trackSpectrum, referenceSpectrum, frameWeight, trackEnergy, referenceEnergy);
     (frames % 2 == 0 ? evenFrames : oddFrames).add (trackSpectrum, referenceSpectrum, frameWeight, trackEnergy, referenceEnergy);
+    alternateSeconds[(size_t) std::floor (acceptedSeconds() / alternatingSeconds) % 2].add (trackSpectrum, referenceSpectrum, frameWeight, trackEnergy, referenceEnergy);
     ++frames;
     decideAfterFrame();
 }
@@ -340,11 +353,27 @@ AlignResult AlignmentEstimator::estimate() noexcept
 
     // The listener's best delay is the sum's. Where a filter or an echo turns the phase, it lies
     // apart from the sharp peak (a kick's lows put it anywhere on a broad plateau): the error
-    // reported against what the sum needs counts that distance too.
+    // reported against what the sum needs counts that distance too, and how far that best moves
+    // with what is played (see movesWithWhatIsPlayed).
     if (result.found)
-        result.sigmaSamples = std::hypot (result.sigmaSamples, result.delaySamples - phaseFit.bestDelayForTheSum (wholeFrames, band));
+        result.sigmaSamples = std::hypot (result.delaySamples - phaseFit.bestDelayForTheSum (wholeFrames, band),
+                                          std::max (result.sigmaSamples, movesWithWhatIsPlayed()));
 
     return result;
+}
+
+// Where strong echoes comb the reference, one phrase's harmonics fall on another lobe of the comb
+// than the next phrase's, and the sum's best delay moves with what is played: two seconds of a
+// voice may point to a delay that the rest of the take does not keep. The capture's every other
+// second and the seconds between, each apart, are two samples of that: half the distance between
+// their best delays estimates the standard error of the whole capture's best against the take's
+// (noise included, which is why it stands beside the noise's figure instead of adding to it).
+double AlignmentEstimator::movesWithWhatIsPlayed() noexcept
+{
+    if (alternateSeconds[0].frameWeightSum <= 0.0 || alternateSeconds[1].frameWeightSum <= 0.0)
+        return 0.0;
+
+    return 0.5 * std::abs (phaseFit.bestDelayForTheSum (alternateSeconds[0], band) - phaseFit.bestDelayForTheSum (alternateSeconds[1], band));
 }
 
 AlignResult AlignmentEstimator::delayAndPolarity() noexcept

@@ -79,8 +79,9 @@ public:
         own source's where another source, heard louder in the reference, holds it; where the
         track's level points to a second peak of the same polarity and the levels cannot tell which
         source is the track's, there is no clear match. Its sigmaSamples is the standard error
-        against the delay that keeps the sum of track and reference best: the noise, the
-        weightings' spread, and how far the whole capture's best delay for the sum lies from it. */
+        against the delay that keeps the sum of track and reference best: the noise and the
+        weightings' spread (or, where larger, how far that best delay moves between the capture's
+        alternate seconds), and how far the whole capture's best delay for the sum lies from it. */
     AlignResult estimate() noexcept;
 
     /** estimate(), then the phase stage fitted with it (see PhaseFit): the final answer of a listen.
@@ -144,6 +145,7 @@ private:
     double earliestPlacedByTheLows (const AlignResult& lows) const noexcept;
     double latestPlacedByTheLows (const AlignResult& lows) const noexcept;
     bool isPlacedByTheLows (const AlignResult& lows, double lag) const noexcept;
+    double movesWithWhatIsPlayed() noexcept;
     double standardError (double bound, double gridLag, double lag) const noexcept;
     double reportedError (double pinned, double lag) const noexcept;
     double agreementThrough (const AlignResult& result) noexcept;
@@ -167,6 +169,7 @@ private:
     // The same frames weighted as wholes, for the phase fit: the half octaves' weights swing too
     // far from frame to frame for its two halves to agree on a stage.
     AccumulatedSpectra wholeFrames, evenFrames, oddFrames;
+    AccumulatedSpectra alternateSeconds[2];   // every other second of usable audio, and the seconds between
     DominanceWeights dominance;
     PhaseFit phaseFit;
     double lobeRipple = 0.0;          // how far noise lifts a lag of the last correlation (see rippleSpreads)

@@ -157,3 +157,55 @@ TEST_P (PlainDelay, KeepsTheNoiseBoundsSigma)
 INSTANTIATE_TEST_SUITE_P (RoomNoise, PlainDelay, ::testing::Values (0.03, 0.1, 0.3));   // 30, 20 and 10 dB under
 
 } // namespace
+
+// Through a strong echo the sum's best delay depends on what is played: a low band and a high one
+// keep their sums best at lags many samples apart. A source that plays one for a second, then the
+// other, leaves the capture's best between them, and the take's next seconds may be either: the
+// sigma must cover that. Played together all along, every second agrees, and the sigma stays near
+// what noise leaves. The bands' bests lie 20 samples apart; the sigma of the first was a third of
+// a sample before the seconds were compared, 9 samples since.
+TEST (SumThatMovesWithWhatIsPlayed, WidensTheSigma)
+{
+    constexpr int delay = 100, echo = 48;
+    constexpr float echoGain = 0.8f;
+    const auto length = (int) sampleRate * 3;
+    const auto low = bandNoise ({ sampleRate, length, 150.0, 400.0, 21, 0.1 });
+    const auto high = bandNoise ({ sampleRate, length, 3000.0, 6000.0, 22, 0.1 });
+
+    const auto bestIn = [&] (double lowHz, double highHz)
+    {
+        const auto path = [&] (double hz)
+        {
+            const double omega = 2.0 * pi * hz / sampleRate;
+            return std::polar (1.0, -omega * delay) * (1.0 + (double) echoGain * std::polar (1.0, -omega * echo));
+        };
+        return zela::testing::delayBestForTheSum (path, [&] (double hz) { return hz >= lowHz && hz <= highHz ? 1.0 : 0.0; }, sampleRate, 4096);
+    };
+    const double apart = std::abs (bestIn (150.0, 400.0) - bestIn (3000.0, 6000.0));
+
+    const auto sigmaWith = [&] (bool alternating)
+    {
+        std::vector<float> source ((size_t) length), reference ((size_t) length, 0.0f);
+
+        for (int n = 0; n < length; ++n)
+        {
+            const bool lowPlays = (n / (int) sampleRate) % 2 == 0;
+            source[(size_t) n] = ! alternating ? low[(size_t) n] + high[(size_t) n] : lowPlays ? low[(size_t) n] : high[(size_t) n];
+        }
+
+        for (int n = delay + echo; n < length; ++n)
+            reference[(size_t) n] = source[(size_t) (n - delay)] + echoGain * source[(size_t) (n - delay - echo)];
+
+        AlignmentEstimator estimator;
+        estimator.prepare (sampleRate);
+        estimator.reset (0);
+        estimator.push (source.data(), reference.data(), length);
+        const auto result = estimator.estimate();
+        EXPECT_TRUE (result.found);
+        return result.sigmaSamples;
+    };
+
+    ASSERT_GT (apart, 8.0);
+    EXPECT_GE (sigmaWith (true), 0.25 * apart) << "the bands' bests lie " << apart << " samples apart";
+    EXPECT_LE (sigmaWith (false), 0.1 * apart);
+}
