@@ -16,20 +16,23 @@ require_tools jalv jalv.gtk3 jackd jack_lsp xwininfo xwd xwdtopnm pnmtopng pngto
 start_jack
 
 # run_jalv <jalv command and options...>: starts jalv on ZELA with stdin held open (its console
-# exits at the end of its input) and waits for its ports.
+# exits at the end of its input) and waits for its ports. jalv must not hold the fifo's writing
+# end itself, or its input never ends.
 run_jalv() {
     mkfifo "$work/stdin"
     exec 3<> "$work/stdin"
-    "$@" "$uri" < "$work/stdin" > "$work/jalv.log" 2>&1 &
+    "$@" "$uri" < "$work/stdin" > "$work/jalv.log" 2>&1 3>&- &
     jalv_pid=$!
     remember "$jalv_pid"
     wait_for_port ZELA:audio_out_1
 }
 
+# The end of its input stops jalv's console first: a signal alone may leave it reading stdin for
+# ever (its handler returns into the read, which starts again), which hung a test run.
 stop_jalv() {
-    kill "$jalv_pid"
-    wait "$jalv_pid" 2> /dev/null || true
     exec 3>&-
+    kill "$jalv_pid" 2> /dev/null || true
+    wait "$jalv_pid" 2> /dev/null || true
     rm -f "$work/stdin"
 }
 
