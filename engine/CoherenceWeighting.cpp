@@ -74,6 +74,12 @@ namespace
     /** The least product of the two powers a bin must hold to count: each 100 dB under the loudest. */
     double quietestOf (double loudest) noexcept { return loudest * powerFloor * powerFloor; }
 
+    /** Whether a bin of the band holds anything: its two powers above that floor (and not NaN). */
+    bool holdsAnything (double band, double powers, double quietest) noexcept
+    {
+        return band > 0.0 && powers > quietest && powers > 1e-60;
+    }
+
     double chanceOf (double frames) noexcept { return 1.0 / std::max (frames, 1.0001); }
 
     /** Coherence with the bias of `frames` independent frames removed; 0 when it is within chance. */
@@ -125,7 +131,7 @@ CoherenceWeights weighCrossSpectrum (const AccumulatedSpectra& spectra, BandEdge
         const double powers = spectra.trackPower[k] * spectra.referencePower[k];
         const double magnitude = std::abs (spectra.cross[k]);
 
-        if (band <= 0.0 || ! (powers > quietest) || ! (powers > 1e-60) || ! (magnitude > 1e-30))
+        if (! holdsAnything (band, powers, quietest) || ! (magnitude > 1e-30))
             continue;
 
         const double sharedHere = band * std::sqrt (std::max (0.0, magnitude * magnitude - powers / frames));
@@ -172,7 +178,7 @@ double meanCoherence (const AccumulatedSpectra& spectra, BandEdges edges, double
         const double powers = spectra.trackPower[k] * spectra.referencePower[k];
         const double weight = bandWeight (j * sampleRate / transformSize, edges, sampleRate);
 
-        if (! (weight > 0.0) || ! (powers > quietest) || ! (powers > 1e-60))
+        if (! holdsAnything (weight, powers, quietest))
             continue;
 
         coherent += weight * (std::norm (spectra.cross[k]) / powers - chance) / (1.0 - chance);
