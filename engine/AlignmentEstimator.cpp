@@ -54,7 +54,8 @@ namespace
     constexpr double leastAgreement = 0.6;
 
     // A track with this share of its power in the lows band is taken to be a source of the lows,
-    // whose delay the lows' own peak must confirm, to within this much. Measured with the frames'
+    // whose delay the lows' own peak must confirm, to within this much (or as closely as the lows'
+    // sum needs: see keepsTheLowsSum). Measured with the frames'
     // weights at the end of a listen, kick drums hold 0.87 to 0.998 of their power there; snares,
     // basses and a snare under an overhead up to 0.90 (more at a listen's first checks, so many of
     // those are checked too). The lows' peak of a right kick result lies within 0.1 ms of it, a
@@ -398,7 +399,7 @@ AlignResult AlignmentEstimator::delayAndPolarity() noexcept
     const auto place = lows.quality > 0 ? lows : strongestResult;
     auto result = estimateIn (band);
 
-    if (result.quality > 0 && (! lows.found || pointToTheSameDelay (lows, result)))
+    if (result.quality > 0 && (! lows.found || pointToTheSameDelay (lows, result) || keepsTheLowsSum (lows, result)))
         return result;
 
     const auto confirmed = confirmedThroughALowPass (place);
@@ -866,6 +867,17 @@ double AlignmentEstimator::shareOfTrackInTheLows() const noexcept
 bool AlignmentEstimator::pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept
 {
     return a.inverted == b.inverted && std::abs (a.delaySamples - b.delaySamples) <= sameDelaySeconds * sampleRate;
+}
+
+// Microphones' filters move a kick's lows against its attack both ways: a low-pass on the outside
+// one delays the attack, a scoop in the inside one's low mids turns its lows later. The band's
+// peak still keeps the sum where the lows' own usable peak, of the same polarity, lies no further
+// from it than the grade lets an uncertain delay stray (see largestSumLossDb) at the lows' RMS
+// frequency: about half a millisecond at 90 Hz.
+bool AlignmentEstimator::keepsTheLowsSum (const AlignResult& lows, const AlignResult& result) const noexcept
+{
+    return lows.quality > 0 && lows.inverted == result.inverted && lowsRmsFrequencyHz > 0.0
+        && expectedSumLossDb (lowsRmsFrequencyHz, (result.delaySamples - lows.delaySamples) / sampleRate) <= largestSumLossDb;
 }
 
 int AlignmentEstimator::searchHalfWidth() const noexcept

@@ -141,6 +141,7 @@ private:
     bool isHeardLouderInTheReference (const CorrelationPeak& a, const CorrelationPeak& b, double byDb) const noexcept;
     double shareOfTrackInTheLows() const noexcept;
     bool pointToTheSameDelay (const AlignResult& a, const AlignResult& b) const noexcept;
+    bool keepsTheLowsSum (const AlignResult& lows, const AlignResult& result) const noexcept;
     AlignResult confirmedThroughALowPass (const AlignResult& lows) noexcept;
     double earliestPlacedByTheLows (const AlignResult& lows) const noexcept;
     double latestPlacedByTheLows (const AlignResult& lows) const noexcept;

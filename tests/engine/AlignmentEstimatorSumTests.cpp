@@ -9,10 +9,13 @@
 
 #include "AlignmentEstimator.h"
 #include "AllPassSection.h"
+#include "ExampleKick.h"
+#include "RadixTwoFft.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -25,6 +28,7 @@ namespace
 using zela::AlignmentEstimator;
 using zela::AnalysisBand;
 using zela::testing::bandNoise;
+using zela::testing::filteredThrough;
 using zela::testing::NoiseSpec;
 using Complex = std::complex<double>;
 
@@ -282,6 +286,82 @@ TEST (KickThroughALowCut, AnotherDrumIsNoMatch)
     const auto path = outsideMicrophone ({ "LowCutAt100", 100.0, 2.0, 0.5 }, delay, rate);
     const auto estimator = afterHearing (kickHits (rate, 0.0, {}, 21), kickHits (rate, delay, path, 31), rate);
     EXPECT_EQ (estimator->estimateWithPhase().quality, 0);
+}
+
+/** The sum of two recordings (30 Hz to 20 kHz) with the track moved by a delay, a polarity and a
+    stage, against a perfect match, in dB (see sumLostDb). */
+class RecordedSum
+{
+public:
+    RecordedSum (const std::vector<float>& track, const std::vector<float>& reference, double sampleRate)
+        : rate (sampleRate), size (paddedSize (track.size())), t (spectrum (track)), r (spectrum (reference)) {}
+
+    double lostDb (double delay, bool inverted, const zela::PhaseSetting& stage = {}) const
+    {
+        const auto section = zela::AllPassSection::design (stage, rate);
+        double perfect = 0.0, kept = 0.0;
+
+        for (int k = (int) (30.0 * size / rate); k < (int) (20000.0 * size / rate); ++k)
+        {
+            const double hz = k * rate / size;
+            const auto turn = stage.on ? section.response (hz, rate) : Complex (1.0);
+            const auto moved = (inverted ? -1.0 : 1.0) * turn * delayBy (delay, hz, rate) * t[(size_t) k];
+            perfect += std::pow (std::abs (t[(size_t) k]) + std::abs (r[(size_t) k]), 2.0);
+            kept += std::norm (moved + r[(size_t) k]);
+        }
+
+        return 10.0 * std::log10 (perfect / kept);
+    }
+
+private:
+    static int paddedSize (size_t length)
+    {
+        int size = 1;
+
+        while ((size_t) size < length)
+            size *= 2;
+
+        return size;
+    }
+
+    std::vector<Complex> spectrum (const std::vector<float>& signal) const
+    {
+        const zela::RadixTwoFft fft ((int) std::lround (std::log2 (size)));
+        std::vector<Complex> out ((size_t) size);
+        std::copy (signal.begin(), signal.end(), out.begin());
+        fft.forward (out.data());
+        return out;
+    }
+
+    double rate;
+    int size;
+    std::vector<Complex> t, r;
+};
+
+// The example kick, its inside microphone scooped at 318 Hz, against an outside one through a
+// second-order low-pass at 2.5 kHz with a resonance at 46 Hz, each under its own noise. The scoop
+// turns the track's lows later against its attack and the low-pass delays the attack: the lows'
+// own usable peak lies just over a peak's span (0.25 ms) from the band's, which keeps the sum, and
+// that peak was taken for another source's (no clear match).
+TEST (KickThroughAScoopedInsideMicrophone, IsOfferedWhereItKeepsTheSum)
+{
+    const double rate = 48000.0, delay = 268.1;
+    zela::align::KickPattern pattern;
+    pattern.seconds = 6.0;
+    const auto kick = zela::align::recordKick (pattern, 0.0, 1.0);
+    const auto inside = [=] (double hz) { return peaking (hz, rate, 318.0, 1.2, -7.25); };
+    const auto outside = [=] (double hz) { return delayBy (delay, hz, rate) * lowPass (hz, rate, 2500.0) * peaking (hz, rate, 45.7, 3.4, 3.5); };
+    const auto track = filteredThrough (kick, inside, rate), reference = filteredThrough (kick, outside, rate);
+
+    auto heardTrack = track, heardReference = reference;
+    zela::testing::mixInto (heardTrack, bandNoise ({ rate, (int) kick.size(), 30.0, 20000.0, 41, 0.003 }));
+    zela::testing::mixInto (heardReference, bandNoise ({ rate, (int) kick.size(), 30.0, 20000.0, 42, 0.003 }));
+    const auto result = afterHearing (heardTrack, heardReference, rate)->estimateWithPhase();
+    ASSERT_GT (result.quality, 0) << zela::getReasonName (result.reason);
+
+    const RecordedSum sum (track, reference, rate);
+    const auto lost = [&] (double lag, bool inverted) { return sum.lostDb (lag, inverted); };
+    EXPECT_LE (sum.lostDb (result.delaySamples, result.inverted, result.phase), leastLostDb (lost, delay, 0.002 * rate) + 0.2);
 }
 
 /** Pink noise (30 Hz up to 0.45 of the rate) and its copy through one filter, both maybe under

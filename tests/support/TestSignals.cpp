@@ -109,6 +109,35 @@ double delayBestForTheSum (const FrequencyResponse& path, const std::function<do
     return refineLag (spectrum, transformSize, best);
 }
 
+std::vector<float> filteredThrough (const std::vector<float>& signal, const FrequencyResponse& response, double sampleRate)
+{
+    int order = 1;
+
+    while ((size_t) (1 << order) < signal.size())
+        ++order;
+
+    const RadixTwoFft fft (order);
+    const int size = fft.getSize();
+    std::vector<RadixTwoFft::Complex> spectrum ((size_t) size);
+    std::copy (signal.begin(), signal.end(), spectrum.begin());
+    fft.forward (spectrum.data());
+    spectrum[0] = spectrum[(size_t) size / 2] = 0.0;
+
+    for (int k = 1; k < size / 2; ++k)
+    {
+        spectrum[(size_t) k] *= response (k * sampleRate / size);
+        spectrum[(size_t) (size - k)] = std::conj (spectrum[(size_t) k]);
+    }
+
+    fft.inverse (spectrum.data());
+    std::vector<float> out (signal.size());
+
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = (float) spectrum[i].real();
+
+    return out;
+}
+
 void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain)
 {
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)

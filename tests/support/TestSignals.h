@@ -47,6 +47,9 @@ double evenlyWeightedDelay (const FrequencyResponse& path, double sampleRate, in
 double delayBestForTheSum (const FrequencyResponse& path, const std::function<double (double hz)>& sourcePower,
                            double sampleRate, int transformSize);
 
+/** A signal through a filter, by one transform over the signal padded with silence to a power of two. */
+std::vector<float> filteredThrough (const std::vector<float>& signal, const FrequencyResponse& response, double sampleRate);
+
 /** Adds b to a, sample by sample, scaled by gain. */
 void mixInto (std::vector<float>& a, const std::vector<float>& b, float gain = 1.0f);
 
