@@ -55,11 +55,11 @@ namespace
 
     // A track with this share of its power in the lows band is taken to be a source of the lows,
     // whose delay the lows' own peak must confirm, to within this much (or as closely as the lows'
-    // sum needs: see keepsTheLowsSum). Measured with the frames'
-    // weights at the end of a listen, kick drums hold 0.87 to 0.998 of their power there; snares,
-    // basses and a snare under an overhead up to 0.90 (more at a listen's first checks, so many of
-    // those are checked too). The lows' peak of a right kick result lies within 0.1 ms of it, a
-    // hi-hat's or a snare's 0.5 to 3.6 ms away (the figures are in docs/accuracy.md).
+    // sum needs: see keepsTheLowsSum). Measured with the frames' weights at the end of a listen,
+    // kick drums hold 0.87 to 0.998 of their power there; snares, basses and a snare under an
+    // overhead up to 0.90 (more at a listen's first checks, so many of those are checked too). The
+    // lows' peak of a right kick result lies within 0.1 ms of it, a hi-hat's or a snare's 0.5 to
+    // 3.6 ms away (the figures are in docs/accuracy.md).
     constexpr double ownSourceLowsShare = 0.85;
     constexpr double sameDelaySeconds = 0.25e-3;
 

@@ -10,12 +10,10 @@
 #include "AlignmentEstimator.h"
 #include "AllPassSection.h"
 #include "ExampleKick.h"
-#include "RadixTwoFft.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -29,6 +27,7 @@ using zela::AlignmentEstimator;
 using zela::AnalysisBand;
 using zela::testing::bandNoise;
 using zela::testing::filteredThrough;
+using zela::testing::paddedSpectrum;
 using zela::testing::NoiseSpec;
 using Complex = std::complex<double>;
 
@@ -294,7 +293,7 @@ class RecordedSum
 {
 public:
     RecordedSum (const std::vector<float>& track, const std::vector<float>& reference, double sampleRate)
-        : rate (sampleRate), size (paddedSize (track.size())), t (spectrum (track)), r (spectrum (reference)) {}
+        : rate (sampleRate), t (paddedSpectrum (track)), r (paddedSpectrum (reference)), size ((int) t.size()) {}
 
     double lostDb (double delay, bool inverted, const zela::PhaseSetting& stage = {}) const
     {
@@ -314,28 +313,9 @@ public:
     }
 
 private:
-    static int paddedSize (size_t length)
-    {
-        int size = 1;
-
-        while ((size_t) size < length)
-            size *= 2;
-
-        return size;
-    }
-
-    std::vector<Complex> spectrum (const std::vector<float>& signal) const
-    {
-        const zela::RadixTwoFft fft ((int) std::lround (std::log2 (size)));
-        std::vector<Complex> out ((size_t) size);
-        std::copy (signal.begin(), signal.end(), out.begin());
-        fft.forward (out.data());
-        return out;
-    }
-
     double rate;
-    int size;
     std::vector<Complex> t, r;
+    int size;
 };
 
 // The example kick, its inside microphone scooped at 318 Hz, against an outside one through a

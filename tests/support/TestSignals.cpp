@@ -109,7 +109,7 @@ double delayBestForTheSum (const FrequencyResponse& path, const std::function<do
     return refineLag (spectrum, transformSize, best);
 }
 
-std::vector<float> filteredThrough (const std::vector<float>& signal, const FrequencyResponse& response, double sampleRate)
+std::vector<std::complex<double>> paddedSpectrum (const std::vector<float>& signal)
 {
     int order = 1;
 
@@ -117,10 +117,16 @@ std::vector<float> filteredThrough (const std::vector<float>& signal, const Freq
         ++order;
 
     const RadixTwoFft fft (order);
-    const int size = fft.getSize();
-    std::vector<RadixTwoFft::Complex> spectrum ((size_t) size);
+    std::vector<RadixTwoFft::Complex> spectrum ((size_t) fft.getSize());
     std::copy (signal.begin(), signal.end(), spectrum.begin());
     fft.forward (spectrum.data());
+    return spectrum;
+}
+
+std::vector<float> filteredThrough (const std::vector<float>& signal, const FrequencyResponse& response, double sampleRate)
+{
+    auto spectrum = paddedSpectrum (signal);
+    const int size = (int) spectrum.size();
     spectrum[0] = spectrum[(size_t) size / 2] = 0.0;
 
     for (int k = 1; k < size / 2; ++k)
@@ -129,7 +135,7 @@ std::vector<float> filteredThrough (const std::vector<float>& signal, const Freq
         spectrum[(size_t) (size - k)] = std::conj (spectrum[(size_t) k]);
     }
 
-    fft.inverse (spectrum.data());
+    RadixTwoFft ((int) std::lround (std::log2 (size))).inverse (spectrum.data());
     std::vector<float> out (signal.size());
 
     for (size_t i = 0; i < out.size(); ++i)

@@ -47,7 +47,10 @@ double evenlyWeightedDelay (const FrequencyResponse& path, double sampleRate, in
 double delayBestForTheSum (const FrequencyResponse& path, const std::function<double (double hz)>& sourcePower,
                            double sampleRate, int transformSize);
 
-/** A signal through a filter, by one transform over the signal padded with silence to a power of two. */
+/** A signal's transform, padded with silence to a power of two. */
+std::vector<std::complex<double>> paddedSpectrum (const std::vector<float>& signal);
+
+/** A signal through a filter, by one transform of its padded spectrum (see paddedSpectrum). */
 std::vector<float> filteredThrough (const std::vector<float>& signal, const FrequencyResponse& response, double sampleRate);
 
 /** Adds b to a, sample by sample, scaled by gain. */
