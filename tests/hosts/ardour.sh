@@ -66,6 +66,13 @@ done > "$work/cases"
 # in their own code, the more often the busier the machine (its export, on a loaded machine, in
 # about one run of four, on a session without any plug-in too), so a run ended by a signal is
 # tried again, up to ten times; one that fails otherwise fails the test at once.
+# A try after such a crash has also hung (an export that never finished, until the test's own
+# limit): each tool runs under ardour_tool, which kills it after a minute (a run takes a few
+# seconds), and that try counts as crashed too.
+ardour_tool() {
+    timeout --signal=KILL 60 "$@"
+}
+
 again_if_ardour_crashes() {
     local what=$1 log=$2 attempt status
     shift 2
@@ -83,7 +90,7 @@ session=$work/session
 build_session() {
     rm -rf "$session" "$session"-*
     ZELA_STAGE=build ZELA_FORMAT=$format ZELA_SESSION=$session ZELA_CASES=$work/cases \
-        ardour7-lua "$(dirname "$0")/ardour-session.lua"
+        ardour_tool ardour7-lua "$(dirname "$0")/ardour-session.lua"
 }
 
 echo "== $format: scan, load, sidechain, controls"
@@ -100,7 +107,7 @@ done <<< "$published"
 # render <session folder> <wav>: ardour7-export also crashes while it tears its export graph down
 # after writing the file; the file of a crashed export may hold garbage, so it is rendered again.
 render() {
-    again_if_ardour_crashes "exporting $1" "$work/export.log" ardour7-export -b float -o "$2" "$1" zela
+    again_if_ardour_crashes "exporting $1" "$work/export.log" ardour_tool ardour7-export -b float -o "$2" "$1" zela
 }
 
 echo "== $format: each saved session, reopened and rendered (Dry is the track without ZELA)"
@@ -115,7 +122,7 @@ if [ "$format" = VST3 ]; then
     echo "== $format: the reopened session shows the saved controls"
     last=${audio_cases[-1]}
     again_if_ardour_crashes "reopening the session" "$work/check.log" \
-        env ZELA_STAGE=check ZELA_SESSION="$session-${last%%|*}" ardour7-lua "$(dirname "$0")/ardour-session.lua"
+        ardour_tool env ZELA_STAGE=check ZELA_SESSION="$session-${last%%|*}" ardour7-lua "$(dirname "$0")/ardour-session.lua"
     IFS='|' read -r -a saved <<< "$(tail -n 1 "$work/cases")"
     for control in "${saved[@]:1}"; do
         shown=$(awk -F '\t' -v name="${control%=*}" '$1 == "value" && $2 == name { print $3 }' "$work/check.log")
